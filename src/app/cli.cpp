@@ -1,0 +1,115 @@
+#include "app/cli.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+
+bool ToInt(const std::string& s, int& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ToU64(const std::string& s, uint64_t& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ToFloat(const std::string& s, float& out) {
+  try {
+    size_t used = 0;
+    out = std::stof(s, &used);
+    return used == s.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+int DifficultyIndex(const std::string& name) {
+  if (name == "easy") return 0;
+  if (name == "normal") return 1;
+  if (name == "hard") return 2;
+  if (name == "super") return 3;
+  return -1;
+}
+
+ParseResult Parse(const std::vector<std::string>& args) {
+  ParseResult r;
+  Options& o = r.options;
+  size_t i = 0;
+  if (i < args.size() && !args[i].starts_with("-")) {
+    const std::string& c = args[i];
+    if (c != "play" && c != "sim" && c != "shot") {
+      r.error = "unknown command '" + c + "' (expected play, sim or shot)";
+      return r;
+    }
+    o.command = c;
+    ++i;
+  }
+  for (; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") { o.command = "help"; return r; }
+    if (a == "--version") { o.command = "version"; return r; }
+    if (a == "--fullscreen") { o.fullscreen = true; continue; }
+    if (i + 1 >= args.size()) {
+      r.error = "missing value after " + a;
+      return r;
+    }
+    const std::string& v = args[++i];
+    bool ok = true;
+    if (a == "--campaign") { o.campaign = v; ok = v == "rebellion" || v == "republic"; }
+    else if (a == "--mission") ok = ToInt(v, o.mission) && o.mission >= 1;
+    else if (a == "--difficulty") { o.difficulty = v; ok = DifficultyIndex(v) >= 0; }
+    else if (a == "--fighter") ok = ToInt(v, o.fighter) && o.fighter >= 0;
+    else if (a == "--pilot") { o.pilot = v; ok = v == "bot" || v == "idle"; }
+    else if (a == "--seconds") ok = ToFloat(v, o.seconds) && o.seconds > 0.0f;
+    else if (a == "--seed") ok = ToU64(v, o.seed);
+    else if (a == "--data-dir") { o.dataDir = v; ok = !v.empty(); }
+    else if (a == "--scene") { o.scene = v; ok = v == "mymenu" || v == "setupnew" || v == "xflight" || v == "demo"; }
+    else if (a == "--frames") ok = ToInt(v, o.frames) && o.frames >= 1;
+    else if (a == "--out") { o.out = v; ok = !v.empty(); }
+    else if (a == "--size") {
+      size_t x = v.find('x');
+      ok = x != std::string::npos && ToInt(v.substr(0, x), o.width) && ToInt(v.substr(x + 1), o.height) &&
+           o.width >= 64 && o.height >= 64 && o.width <= 8192 && o.height <= 8192;
+    } else {
+      r.error = "unknown option " + a;
+      return r;
+    }
+    if (!ok) {
+      r.error = "bad value '" + v + "' for " + a;
+      return r;
+    }
+  }
+  if (o.command == "shot" && o.out.empty()) r.error = "shot needs --out FILE.png";
+  if (o.campaign == "republic" && o.mission > 22) r.error = "REPUBLIC has missions 1..22";
+  if (o.campaign == "rebellion" && o.mission > 60) r.error = "REBELLION has missions 1..60";
+  if (o.fighter > 5) r.error = "fighter must be 0..5";
+  return r;
+}
+
+std::string HelpText() {
+  return R"(Sortie - space combat
+
+Usage:
+  sortie                      open the window on the main menu
+  sortie play --campaign rebellion|republic --mission N --difficulty easy|normal|hard|super --fighter K
+                              open the window straight into a mission
+  sortie sim  --campaign ... --mission N --difficulty ... --fighter K [--pilot bot|idle]
+              [--seconds S] [--seed X] [--data-dir DIR]
+                              fly a mission headless and print one JSON line with the result
+  sortie shot --scene mymenu|setupnew|xflight [--mission ...] --frames N --out FILE.png [--size WxH]
+                              render in a real window and save a screenshot
+
+Common options:
+  --data-dir DIR   save store and log (default $XDG_DATA_HOME/sortie, else ~/.local/share/sortie)
+  --fullscreen     start in fullscreen (F11 or Alt+Enter toggles)
+  --help           this text
+  --version        the version
+)";
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+/// Everything the command line can say; defaults are the menu's fresh-install choices.
+struct Options {
+  std::string command = "menu";  ///< menu | play | sim | shot | help | version
+  std::string campaign = "rebellion";
+  int mission = 1;
+  std::string difficulty = "normal";
+  int fighter = 0;
+  std::string pilot = "bot";
+  float seconds = 600.0f;
+  uint64_t seed = 1;
+  std::string dataDir;  ///< empty: the default place (sim: a fresh temporary dir)
+  std::string scene = "mymenu";
+  int frames = 60;
+  std::string out;
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  ///< non-empty when the command line is wrong
+};
+
+ParseResult Parse(const std::vector<std::string>& args);
+std::string HelpText();
+/// 0 Easy, 1 Normal, 2 Hard, 3 Super; -1 for an unknown name.
+int DifficultyIndex(const std::string& name);
+
+}  // namespace app

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "platform/math/color.h"
+#include "platform/math/matrix.h"
+#include "platform/math/quaternion.h"
+#include "platform/math/rect.h"
+#include "platform/math/vector.h"

@@ -1,0 +1,88 @@
+#include "platform/render/particle_emitter.h"
+
+#include <algorithm>
+
+#include "platform/random.h"
+#include "platform/scene/game_object.h"
+
+namespace platform {
+
+void ParticleEmitter::Awake() {
+  if (playOnAwake) Play();
+}
+
+void ParticleEmitter::Play() {
+  playing_ = true;
+  playTime_ = 0.0f;
+}
+
+void ParticleEmitter::Stop() { playing_ = false; }
+
+void ParticleEmitter::Clear() { particles_.clear(); }
+
+void ParticleEmitter::Emit(int n) {
+  for (int i = 0; i < n; ++i) Spawn();
+}
+
+void ParticleEmitter::Spawn() {
+  if (static_cast<int>(particles_.size()) >= maxParticles) return;
+  Random& rng = random();
+  Particle p;
+  Vec3 dir = Vec3::Forward();
+  Vec3 offset{};
+  switch (shape) {
+    case EmitterShape::Point:
+      dir = rng.OnUnitSphere();
+      break;
+    case EmitterShape::Sphere:
+      dir = rng.OnUnitSphere();
+      offset = dir * (shapeRadius * rng.Value());
+      break;
+    case EmitterShape::Cone: {
+      Vec2 c = rng.InsideUnitCircle();
+      float spread = std::tan(shapeAngle * kDeg2Rad);
+      dir = Vec3{c.x * spread, c.y * spread, 1.0f}.Normalized();
+      offset = Vec3{c.x, c.y, 0.0f} * shapeRadius;
+      break;
+    }
+  }
+  if (worldSpace) {
+    Transform* t = transform();
+    p.position = t->TransformPoint(offset);
+    p.velocity = t->TransformDirection(dir) * startSpeed;
+  } else {
+    p.position = offset;
+    p.velocity = dir * startSpeed;
+  }
+  p.lifetime = std::max(0.01f, startLifetime);
+  p.size = startSize;
+  p.color = startColor;
+  particles_.push_back(p);
+}
+
+void ParticleEmitter::Update() {
+  float dt = time().deltaTime;
+  if (dt <= 0.0f) return;
+  for (Particle& p : particles_) {
+    p.age += dt;
+    p.velocity += gravity * dt;
+    p.position += p.velocity * dt;
+    float k = p.age / p.lifetime;
+    p.size = startSize * (1.0f + (endSizeFactor - 1.0f) * Clamp01(k));
+    p.color = Color::Lerp(startColor, endColor, k);
+  }
+  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  if (!playing_) return;
+  playTime_ += dt;
+  if (!loop && playTime_ > duration) {
+    playing_ = false;
+    return;
+  }
+  emitAccumulator_ += emissionRate * dt;
+  while (emitAccumulator_ >= 1.0f) {
+    emitAccumulator_ -= 1.0f;
+    Spawn();
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/render/texture.h"
+#include "platform/scene/component.h"
+
+namespace platform {
+
+struct Particle {
+  Vec3 position;
+  Vec3 velocity;
+  float age = 0.0f;
+  float lifetime = 1.0f;
+  float size = 1.0f;
+  Color color;
+};
+
+enum class EmitterShape { Point, Sphere, Cone };
+
+/// Additive billboard particles. Simulated in game time by the engine so every host sees the same state.
+class ParticleEmitter final : public Component {
+ public:
+  float startSize = 1.0f;
+  float endSizeFactor = 1.0f;  ///< size multiplier reached at the end of a particle's life
+  float startLifetime = 1.0f;
+  float startSpeed = 5.0f;
+  Color startColor = Color::White();
+  Color endColor{1, 1, 1, 0};
+  float emissionRate = 10.0f;  ///< particles per second while playing
+  int maxParticles = 500;
+  EmitterShape shape = EmitterShape::Cone;
+  float shapeAngle = 15.0f;   ///< cone half angle, degrees
+  float shapeRadius = 0.1f;
+  bool worldSpace = true;     ///< particles stay where they were born when the emitter moves
+  bool playOnAwake = true;
+  bool loop = true;
+  float duration = 1.0f;      ///< emission time of a non-looping emitter
+  Vec3 gravity{};
+  bool additive = true;
+  TextureRef texture;         ///< null: soft round glow
+
+  void Play();
+  void Stop();  ///< stops emitting; live particles finish their lives
+  void Clear();
+  /// Emits n particles at once.
+  void Emit(int n);
+  bool isPlaying() const { return playing_; }
+  bool isAlive() const { return playing_ || !particles_.empty(); }
+  const std::vector<Particle>& particles() const { return particles_; }
+
+  void Awake() override;
+  void Update() override;
+
+ private:
+  void Spawn();
+  std::vector<Particle> particles_;
+  bool playing_ = false;
+  float emitAccumulator_ = 0.0f;
+  float playTime_ = 0.0f;
+};
+
+}  // namespace platform

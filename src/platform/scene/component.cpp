@@ -1,0 +1,80 @@
+#include "platform/scene/component.h"
+
+#include "platform/scene/game_object.h"
+#include "platform/scene/world.h"
+
+namespace platform {
+
+Transform* Component::transform() const { return object_ ? object_->transform() : nullptr; }
+World* Component::world() const { return object_ ? object_->world() : nullptr; }
+const GameTime& Component::time() const { return object_->world()->time; }
+Input& Component::input() const { return object_->world()->input; }
+Random& Component::random() const { return object_->world()->random; }
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && object_ && object_->activeInHierarchy() && !destroyRequested_;
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!awoken_ || !object_ || !object_->activeInHierarchy()) return;
+  if (enabled) {
+    OnEnable();
+    object_->world()->QueueStart(this);
+  } else {
+    OnDisable();
+  }
+}
+
+void Component::OnMessage(std::string name, std::function<void(const MessageArg&)> handler) {
+  for (auto& [n, h] : handlers_)
+    if (n == name) {
+      h = std::move(handler);
+      return;
+    }
+  handlers_.emplace_back(std::move(name), std::move(handler));
+}
+
+void Component::OnMessage(std::string name, std::function<void()> handler) {
+  OnMessage(std::move(name), [h = std::move(handler)](const MessageArg&) { h(); });
+}
+
+bool Component::ReceiveMessage(std::string_view name, const MessageArg& arg) {
+  for (auto& [n, h] : handlers_)
+    if (n == name) {
+      auto copy = h;  // the handler may re-register itself
+      copy(arg);
+      return true;
+    }
+  return false;
+}
+
+bool Component::Answers(std::string_view name) const {
+  for (const auto& [n, h] : handlers_)
+    if (n == name) return true;
+  return false;
+}
+
+void Component::Invoke(std::string name, float delay) {
+  if (World* w = world()) w->ScheduleTimer(this, std::move(name), delay, 0.0f, false);
+}
+
+void Component::InvokeRepeating(std::string name, float delay, float interval) {
+  if (World* w = world()) w->ScheduleTimer(this, std::move(name), delay, interval, interval > 0.0f);
+}
+
+void Component::CancelInvoke() {
+  if (World* w = world()) w->CancelTimers(this);
+}
+
+void Component::CancelInvoke(std::string_view name) {
+  if (World* w = world(); w && !name.empty()) w->CancelTimers(this, name);
+}
+
+bool Component::IsInvoking(std::string_view name) const {
+  World* w = world();
+  return w && w->HasTimer(this, name);
+}
+
+}  // namespace platform

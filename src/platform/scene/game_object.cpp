@@ -1,0 +1,63 @@
+#include "platform/scene/game_object.h"
+
+#include "platform/scene/world.h"
+
+namespace platform {
+
+GameObject::GameObject(World* world, std::string name) : world_(world), name_(std::move(name)) {
+  auto t = std::make_unique<Transform>();
+  t->object_ = this;
+  transform_ = t.get();
+  components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() = default;
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+  c->object_ = this;
+  Component* raw = c.get();
+  components_.push_back(std::move(c));
+  world_->OnComponentAttached(raw);
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  Transform* p = transform_->parent();
+  RefreshActive(p ? p->gameObject()->activeInHierarchy_ : true);
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+  bool now = parentActive && activeSelf_;
+  bool changed = now != activeInHierarchy_;
+  activeInHierarchy_ = now;
+  if (changed && !now) world_->OnDeactivated(this);
+  if (changed && now) world_->OnActivated(this);
+  for (Transform* child : transform_->children()) child->gameObject()->RefreshActive(now);
+}
+
+void GameObject::SendMessage(std::string_view name, const MessageArg& arg) {
+  // Handlers may add components; iterate by index over a stable count.
+  size_t n = components_.size();
+  for (size_t i = 0; i < n && i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (!c->destroyRequested_) c->ReceiveMessage(name, arg);
+  }
+}
+
+void GameObject::BroadcastMessage(std::string_view name, const MessageArg& arg) {
+  if (!activeInHierarchy_) return;
+  Ref<GameObject> self(this);
+  SendMessage(name, arg);
+  if (!self) return;
+  std::vector<Ref<GameObject>> kids;
+  for (Transform* child : transform_->children()) kids.emplace_back(child->gameObject());
+  for (auto& k : kids)
+    if (GameObject* g = k.Get()) g->BroadcastMessage(name, arg);
+}
+
+void GameObject::SendMessageUpwards(std::string_view name, const MessageArg& arg) {
+  for (Transform* t = transform_; t; t = t->parent()) t->gameObject()->SendMessage(name, arg);
+}
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+/// Slot index and generation of an engine object; index 0 is the null handle.
+struct Handle {
+  uint32_t index = 0;
+  uint32_t generation = 0;
+  constexpr bool operator==(const Handle&) const = default;
+};
+
+/// Base of everything a Ref can point at (game objects and components).
+/// Each object owns one slot in a process-wide table; freeing bumps the slot's
+/// generation so every outstanding Ref reads as missing from then on.
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  Handle handle() const { return handle_; }
+  /// The live object in a slot, or null when it has been freed.
+  static Object* Resolve(Handle h);
+  /// Number of live engine objects (leak checks in tests).
+  static int LiveCount();
+
+ private:
+  Handle handle_;
+};
+
+/// Liveness-checked handle. Holds no ownership; reads as null once the object is freed.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* p) : handle_(p ? static_cast<const Object*>(p)->handle() : Handle{}) {}
+  template <class U>
+  Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.Get())) {}
+
+  /// The object, or null when missing.
+  T* Get() const { return handle_.index ? static_cast<T*>(Object::Resolve(handle_)) : nullptr; }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool operator==(const Ref& o) const { return handle_ == o.handle_; }
+  bool operator==(const T* p) const { return Get() == p; }
+  void Reset() { handle_ = {}; }
+  Handle handle() const { return handle_; }
+
+ private:
+  Handle handle_;
+};
+
+}  // namespace platform

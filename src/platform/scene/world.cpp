@@ -1,0 +1,493 @@
+#include "platform/scene/world.h"
+
+#include <algorithm>
+
+#include "platform/gui/ui_elements.h"
+#include "platform/log.h"
+#include "platform/physics/physics_world.h"
+
+namespace platform {
+
+namespace {
+World* gCurrent = nullptr;
+}
+
+World* World::Current() { return gCurrent; }
+void World::SetCurrent(World* w) { gCurrent = w; }
+
+World::World(uint64_t seed) : random(seed), physics_(std::make_unique<PhysicsWorld>(*this)) {
+  if (!gCurrent) gCurrent = this;
+}
+
+World::~World() {
+  for (GameObject* o : objects_)
+    if (o && !o->transform()->parent()) o->destroyRequested_ = true;
+  destroyQueue_.clear();
+  for (GameObject* o : objects_)
+    if (o && !o->transform()->parent()) destroyQueue_.emplace_back(o);
+  FlushDestroys();
+  physics_.reset();
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+void World::SetScreenSize(Vec2 s) {
+  screenSize_ = s;
+  gui.SetScreenSize(s);
+}
+
+// [SECTION] objects
+
+void World::Register(GameObject* o) {
+  o->worldIndex_ = objects_.size();
+  objects_.push_back(o);
+}
+
+GameObject* World::CreateGameObject(std::string name, Transform* parent) {
+  auto* o = new GameObject(this, std::move(name));
+  Register(o);
+  if (parent) o->transform()->SetParent(parent, false);
+  return o;
+}
+
+GameObject* World::Instantiate(std::string_view templateName, Vec3 position, Quat rotation, Transform* parent) {
+  const TemplateRecipe* recipe = templates::Find(templateName);
+  if (!recipe) {
+    std::string n(templateName);
+    log::WriteOnce("template:" + n, "Missing template: " + n);
+    return nullptr;
+  }
+  BuildScope scope(*this);
+  GameObject* root = (*recipe)(*this);
+  if (!root) return nullptr;
+  root->SetName(std::string(templateName) + "(Clone)");
+  if (parent) root->transform()->SetParent(parent, false);
+  root->transform()->SetPosition(position);
+  root->transform()->SetRotation(rotation);
+  return root;
+}
+
+World::BuildScope::~BuildScope() {
+  if (--w_.buildDepth_ > 0) return;
+  // Awake in creation order once the whole tree stands; awakes may build more.
+  for (size_t i = 0; i < w_.pendingAwake_.size(); ++i) {
+    GameObject* o = w_.pendingAwake_[i].Get();
+    if (o && o->activeInHierarchy() && !o->destroyRequested()) w_.AwakeTree(o);
+  }
+  w_.pendingAwake_.clear();
+}
+
+void World::AwakeTree(GameObject* o) {
+  // Index loop: an awake may add components to its own object.
+  for (size_t i = 0; i < o->components_.size(); ++i) {
+    Component* c = o->components_[i].get();
+    if (c == o->transform_ || c->awoken_ || c->destroyRequested_) continue;
+    c->awoken_ = true;
+    Ref<GameObject> alive(o);
+    c->Awake();
+    if (!alive || !o->activeInHierarchy()) return;
+    if (c->enabled_) {
+      c->OnEnable();
+      QueueStart(c);
+    }
+  }
+}
+
+void World::OnComponentAttached(Component* c) {
+  c->worldIndex_ = components_.size();
+  components_.push_back(c);
+  GameObject* o = c->object_;
+  if (!o->activeInHierarchy()) return;
+  if (buildDepth_ > 0) {
+    pendingAwake_.emplace_back(o);
+    return;
+  }
+  c->awoken_ = true;
+  c->Awake();
+  if (c->enabled_ && o->activeInHierarchy() && !c->destroyRequested_) {
+    c->OnEnable();
+    QueueStart(c);
+  }
+}
+
+void World::OnActivated(GameObject* o) {
+  if (buildDepth_ > 0) {
+    pendingAwake_.emplace_back(o);
+    return;
+  }
+  for (size_t i = 0; i < o->components_.size(); ++i) {
+    Component* c = o->components_[i].get();
+    if (c == o->transform_ || c->destroyRequested_) continue;
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->Awake();
+    }
+    if (c->enabled_ && o->activeInHierarchy()) {
+      c->OnEnable();
+      QueueStart(c);
+    }
+  }
+}
+
+void World::OnDeactivated(GameObject* o) {
+  for (auto& owned : o->components_) {
+    Component* c = owned.get();
+    if (c->awoken_ && c->enabled_ && !c->destroyRequested_) c->OnDisable();
+  }
+}
+
+void World::QueueStart(Component* c) {
+  if (c->started_ || c->startQueued_) return;
+  c->startQueued_ = true;
+  startQueue_.emplace_back(c);
+}
+
+void World::Destroy(GameObject* object, float delay) {
+  if (!object || object->destroyRequested_) return;
+  if (delay > 0.0f) {
+    Timer t;
+    t.due = time.time + delay;
+    t.seq = ++timerSeq_;
+    t.destroyTarget = object;
+    timers_.push_back(std::move(t));
+    return;
+  }
+  // The subtree goes with it: lookups stop finding children at once.
+  std::vector<GameObject*> stack{object};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    g->destroyRequested_ = true;
+    for (auto& c : g->components_) c->destroyRequested_ = true;
+    for (Transform* ch : g->transform()->children()) stack.push_back(ch->gameObject());
+  }
+  destroyQueue_.emplace_back(object);
+}
+
+void World::Destroy(Component* component) {
+  if (!component || component->destroyRequested_) return;
+  if (component == component->object_->transform_) {
+    log::WriteOnce("destroy-transform", "A Transform cannot be destroyed on its own; destroy its object instead");
+    return;
+  }
+  component->destroyRequested_ = true;
+  componentDestroyQueue_.emplace_back(component);
+}
+
+void World::FreeObject(GameObject* o) {
+  // Children first, so their OnDestroy still sees the parent in place.
+  while (!o->transform()->children().empty()) FreeObject(o->transform()->children().back()->gameObject());
+  bool wasActive = o->activeInHierarchy();
+  for (auto& owned : o->components_) {
+    Component* c = owned.get();
+    if (c == o->transform_ || !c->awoken_) continue;
+    if (wasActive && c->enabled_) c->OnDisable();
+    c->OnDestroy();
+  }
+  if (Transform* p = o->transform()->parent()) std::erase(p->children_, o->transform());
+  o->transform()->parent_ = nullptr;
+  for (auto& owned : o->components_)
+    if (owned->worldIndex_ < components_.size()) components_[owned->worldIndex_] = nullptr;
+  objects_[o->worldIndex_] = nullptr;
+  componentsDirty_ = true;
+  delete o;
+}
+
+void World::FlushDestroys() {
+  if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
+  // Freeing runs OnDestroy hooks, which may destroy more: loop until quiet.
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    auto comps = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (auto& ref : comps) {
+      Component* c = ref.Get();
+      if (!c) continue;
+      GameObject* o = c->object_;
+      if (c->awoken_) {
+        if (o->activeInHierarchy() && c->enabled_) c->OnDisable();
+        c->OnDestroy();
+      }
+      if (c->worldIndex_ < components_.size()) components_[c->worldIndex_] = nullptr;
+      componentsDirty_ = true;
+      auto it = std::find_if(o->components_.begin(), o->components_.end(),
+                             [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      if (it != o->components_.end()) o->components_.erase(it);
+    }
+    auto objs = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& ref : objs)
+      if (GameObject* o = ref.Get()) FreeObject(o);
+  }
+  CompactComponents();
+}
+
+void World::CompactComponents() {
+  if (!componentsDirty_) return;
+  componentsDirty_ = false;
+  size_t w = 0;
+  for (size_t r = 0; r < components_.size(); ++r)
+    if (Component* c = components_[r]) {
+      c->worldIndex_ = w;
+      components_[w++] = c;
+    }
+  components_.resize(w);
+  w = 0;
+  for (size_t r = 0; r < objects_.size(); ++r)
+    if (GameObject* o = objects_[r]) {
+      o->worldIndex_ = w;
+      objects_[w++] = o;
+    }
+  objects_.resize(w);
+}
+
+// [SECTION] lookups
+
+GameObject* World::Find(std::string_view name) const {
+  for (GameObject* o : objects_)
+    if (o && o->activeInHierarchy() && !o->destroyRequested_ && o->name() == name) return o;
+  return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  for (GameObject* o : objects_)
+    if (o && o->activeInHierarchy() && !o->destroyRequested_ && o->tag() == tag) return o;
+  return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (GameObject* o : objects_)
+    if (o && o->activeInHierarchy() && !o->destroyRequested_ && o->tag() == tag) out.push_back(o);
+  return out;
+}
+
+// [SECTION] timed calls
+
+void World::ScheduleTimer(Component* c, std::string name, float delay, float interval, bool repeating) {
+  Timer t;
+  t.due = time.time + std::max(0.0f, delay);
+  t.seq = ++timerSeq_;
+  t.component = c;
+  t.name = std::move(name);
+  t.interval = interval;
+  t.repeating = repeating && interval > 0.0f;
+  timers_.push_back(std::move(t));
+}
+
+void World::CancelTimers(const Component* c, std::string_view name) {
+  for (Timer& t : timers_)
+    if (t.component.handle() == c->handle() && (name.empty() || t.name == name)) t.cancelled = true;
+}
+
+bool World::HasTimer(const Component* c, std::string_view name) const {
+  for (const Timer& t : timers_)
+    if (!t.cancelled && t.component.handle() == c->handle() && (name.empty() || t.name == name)) return true;
+  return false;
+}
+
+void World::RunTimers() {
+  uint64_t seqLimit = timerSeq_;  // calls scheduled by these calls wait for the next frame
+  std::vector<std::pair<float, uint64_t>> due;
+  for (const Timer& t : timers_)
+    if (!t.cancelled && t.seq <= seqLimit && t.due <= time.time) due.emplace_back(t.due, t.seq);
+  if (due.empty()) return;
+  std::sort(due.begin(), due.end());
+  for (const auto& [when, seq] : due) {
+    auto it = std::find_if(timers_.begin(), timers_.end(), [s = seq](const Timer& t) { return t.seq == s; });
+    if (it == timers_.end() || it->cancelled) continue;
+    if (it->destroyTarget.handle().index) {
+      GameObject* target = it->destroyTarget.Get();
+      it->cancelled = true;
+      if (target) Destroy(target);
+      continue;
+    }
+    Component* c = it->component.Get();
+    if (!c || c->destroyRequested_) {
+      it->cancelled = true;
+      continue;
+    }
+    std::string name = it->name;
+    if (it->repeating) it->due += it->interval;
+    else it->cancelled = true;
+    if (!c->ReceiveMessage(name))
+      log::WriteOnce("invoke:" + name, "Timed call to unknown method '" + name + "' on '" + c->gameObject()->name() + "'");
+  }
+  std::erase_if(timers_, [](const Timer& t) { return t.cancelled; });
+}
+
+// [SECTION] frame
+
+void World::RunStarts() {
+  // Starts may create objects whose starts join the queue; run until it is empty.
+  for (size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i].Get();
+    if (!c) continue;
+    c->startQueued_ = false;
+    if (c->started_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->Start();
+  }
+  startQueue_.clear();
+}
+
+void World::RunFixedStep() {
+  float frameDelta = time.deltaTime;
+  time.inFixedStep = true;
+  time.deltaTime = time.fixedDeltaTime;
+  time.fixedTime += time.fixedDeltaTime;
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->enabled_ && !c->destroyRequested_ && c->object_->activeInHierarchy()) c->FixedUpdate();
+  }
+  physics_->Step(time.fixedDeltaTime);
+  physics_->DispatchContacts();
+  FlushDestroys();
+  time.inFixedStep = false;
+  time.deltaTime = frameDelta;
+}
+
+void World::Step(float frameDt) {
+  World* previous = gCurrent;
+  gCurrent = this;
+  frameDt = std::max(0.0f, frameDt);
+  time.unscaledDeltaTime = frameDt;
+  time.unscaledTime += frameDt;
+  float dt = std::min(frameDt, time.maximumDeltaTime) * std::max(0.0f, time.timeScale);
+  time.deltaTime = dt;
+  time.time += dt;
+  ++time.frameCount;
+
+  RunStarts();
+  fixedAccumulator_ += dt;
+  // A small tolerance keeps 1/60 s frames from drifting a step late.
+  while (time.fixedDeltaTime > 0.0f && fixedAccumulator_ >= time.fixedDeltaTime - 1e-6f) {
+    fixedAccumulator_ -= time.fixedDeltaTime;
+    RunFixedStep();
+    RunStarts();
+  }
+  RunStarts();
+
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->enabled_ && !c->destroyRequested_ && c->object_->activeInHierarchy()) c->Update();
+  }
+  n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->enabled_ && !c->destroyRequested_ && c->object_->activeInHierarchy()) c->LateUpdate();
+  }
+  RunTimers();
+  FlushDestroys();
+  RunInterface();
+  AdvanceLoad();
+  gCurrent = previous ? previous : this;
+}
+
+void World::RunInterface() {
+  gui.SetScreenSize(screenSize_);
+  gui.BeginFrame();
+  ui::ProcessPointers(*this);
+  auto runPass = [this](GuiEvent e, Vec2 pos) {
+    gui.BeginPass(e, pos);
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (c && c->started_ && c->enabled_ && !c->destroyRequested_ && c->object_->activeInHierarchy()) c->OnGUI();
+    }
+    gui.EndPass();
+  };
+  for (const PointerEvent& e : input.pointerEvents()) {
+    GuiEvent ge = e.type == PointerEventType::Down ? GuiEvent::MouseDown
+                  : e.type == PointerEventType::Up ? GuiEvent::MouseUp
+                                                   : GuiEvent::MouseDrag;
+    runPass(ge, e.position);
+  }
+  Vec2 mouse = input.mousePosition();
+  ui::Draw(*this, gui.drawList());
+  runPass(GuiEvent::Repaint, {mouse.x, screenSize_.y - mouse.y});
+  FlushDestroys();
+}
+
+// [SECTION] scenes
+
+void World::LoadScene(std::string_view name) {
+  auto load = std::make_shared<SceneLoad>();
+  load->scene = std::string(name);
+  load->async = false;
+  pendingLoad_ = load;
+}
+
+std::shared_ptr<SceneLoad> World::LoadSceneAsync(std::string_view name) {
+  auto load = std::make_shared<SceneLoad>();
+  load->scene = std::string(name);
+  pendingLoad_ = load;
+  return load;
+}
+
+void World::ClearScene() {
+  // OnDestroy hooks may spawn objects (an explosion on death); sweep until nothing is left.
+  for (int round = 0; round < 8 && !objects_.empty(); ++round) {
+    std::vector<GameObject*> roots;
+    for (GameObject* o : objects_)
+      if (o && !o->transform()->parent() && !o->destroyRequested_) roots.push_back(o);
+    for (GameObject* o : roots) Destroy(o);
+    FlushDestroys();
+  }
+  timers_.clear();
+  startQueue_.clear();
+  pendingAwake_.clear();
+  audio.pending.clear();
+  renderSettings = RenderSettings{};
+  fixedAccumulator_ = 0.0f;
+}
+
+bool World::LoadSceneNow(std::string_view name) {
+  const SceneRecipe* recipe = scenes::Find(name);
+  if (!recipe) {
+    log::Write("Scene not found: " + std::string(name));
+    return false;
+  }
+  for (const auto& step : recipe->prepare) step();
+  ClearScene();
+  activeScene_ = std::string(name);
+  {
+    BuildScope scope(*this);
+    if (recipe->build) recipe->build(*this);
+  }
+  templates::ReportMissing();
+  return true;
+}
+
+void World::AdvanceLoad() {
+  if (!pendingLoad_) return;
+  auto load = pendingLoad_;
+  const SceneRecipe* recipe = scenes::Find(load->scene);
+  if (!recipe) {
+    log::Write("Scene not found: " + load->scene);
+    load->isDone = true;
+    pendingLoad_.reset();
+    return;
+  }
+  size_t total = recipe->prepare.size();
+  if (load->async && load->stepsDone < total) {
+    recipe->prepare[load->stepsDone++]();
+    load->progress = static_cast<float>(load->stepsDone) / static_cast<float>(total + 1);
+    return;
+  }
+  pendingLoad_.reset();
+  std::string name = load->scene;
+  if (load->async) {
+    ClearScene();
+    activeScene_ = name;
+    BuildScope scope(*this);
+    if (recipe->build) recipe->build(*this);
+  } else {
+    LoadSceneNow(name);
+  }
+  if (load->async) templates::ReportMissing();
+  load->progress = 1.0f;
+  load->isDone = true;
+}
+
+}  // namespace platform

@@ -1,0 +1,185 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/audio.h"
+#include "platform/gui/gui.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/render/sky.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scenes.h"
+#include "platform/scene/templates.h"
+#include "platform/time.h"
+
+namespace platform {
+
+class PhysicsWorld;
+
+/// Owns every object of the loaded scene and runs the frame. One World per process run;
+/// loading a scene replaces its objects, not the world.
+///
+/// The frame (Step), in this order:
+///  1. input: the host has filled `input` (held, pressed and released this frame);
+///  2. time: game time advances by frame time x time scale (capped);
+///  3. start steps of components that have not started yet;
+///  4. the fixed steps that are due: fixed updates, one physics step, its contact and
+///     trigger notifications, then deferred destroys;
+///  5. start steps again (for objects made in step 4), updates, late updates;
+///  6. timed calls and delayed destroys that are due, in due order;
+///  7. deferred destroys;
+///  8. interface passes: one per pointer event, then the repaint pass that records the draw list;
+///  9. deferred destroys; a requested scene load advances or activates.
+/// The host then presents (renders, mixes) from the state the frame left.
+class World {
+ public:
+  explicit World(uint64_t seed = 1);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // [SECTION] objects
+  /// New empty active object (child of parent when given).
+  GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+  /// Builds a named template as "<name>(Clone)" at a world pose; null (logged once) when unknown.
+  GameObject* Instantiate(std::string_view templateName, Vec3 position, Quat rotation, Transform* parent = nullptr);
+  GameObject* Instantiate(const TemplateRef& t, Vec3 position, Quat rotation, Transform* parent = nullptr) {
+    return Instantiate(std::string_view(t.name), position, rotation, parent);
+  }
+  /// Marks for destruction at the frame's next safe point; after delay seconds of game time when delay > 0.
+  void Destroy(GameObject* object, float delay = 0.0f);
+  void Destroy(Component* component);
+  /// Frees everything marked for destruction now (the frame does this at its safe points).
+  void FlushDestroys();
+
+  // [SECTION] lookups (active objects only)
+  GameObject* Find(std::string_view name) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindObjectOfType() const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const;
+  /// Every live object, active or not, in creation order.
+  const std::vector<GameObject*>& objects() const { return objects_; }
+  size_t objectCount() const { return objects_.size(); }
+
+  // [SECTION] building
+  /// While a build scope is open, awake steps wait until the outermost scope closes,
+  /// so a template's components awake with their whole tree in place.
+  class BuildScope {
+   public:
+    explicit BuildScope(World& w) : w_(w) { ++w_.buildDepth_; }
+    ~BuildScope();
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+   private:
+    World& w_;
+  };
+
+  // [SECTION] frame
+  /// Runs one frame of frameDt seconds (steps 2-9 above).
+  void Step(float frameDt);
+  /// Runs only the interface passes (steps 8-9); hosts call it for extra event passes.
+  void RunInterface();
+
+  // [SECTION] scenes
+  /// Replaces every object with the scene's at the end of the current frame (or of the next Step).
+  void LoadScene(std::string_view name);
+  /// Prepares the scene across frames, then replaces the objects; progress is in the result.
+  std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name);
+  const std::string& activeScene() const { return activeScene_; }
+  /// Replaces the objects with the scene's now (hosts and tests, outside a frame).
+  bool LoadSceneNow(std::string_view name);
+  bool loading() const { return pendingLoad_ != nullptr; }
+
+  // [SECTION] subsystems
+  GameTime time;
+  Input input;
+  Random random;
+  Gui gui;
+  RenderSettings renderSettings;
+  AudioState audio;
+  PhysicsWorld& physics() { return *physics_; }
+  Vec2 screenSize() const { return screenSize_; }
+  void SetScreenSize(Vec2 s);
+  /// Asks the host to quit after this frame.
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  /// The world the running host steps (class-level game code reaches the engine through it).
+  static World* Current();
+  static void SetCurrent(World* w);
+
+  // [SECTION] engine internals used by components
+  void ScheduleTimer(Component* c, std::string name, float delay, float interval, bool repeating);
+  void CancelTimers(const Component* c, std::string_view name = {});
+  bool HasTimer(const Component* c, std::string_view name) const;
+  void OnComponentAttached(Component* c);
+  void OnActivated(GameObject* o);
+  void OnDeactivated(GameObject* o);
+  void QueueStart(Component* c);
+  bool building() const { return buildDepth_ > 0; }
+
+ private:
+  struct Timer {
+    float due = 0.0f;
+    uint64_t seq = 0;
+    Ref<Component> component;
+    Ref<GameObject> destroyTarget;  // a delayed destroy instead of a call
+    std::string name;
+    float interval = 0.0f;
+    bool repeating = false;
+    bool cancelled = false;
+  };
+
+  void RunStarts();
+  void RunFixedStep();
+  void RunTimers();
+  void FreeObject(GameObject* o);
+  void AwakeTree(GameObject* o);
+  void CompactComponents();
+  void ClearScene();
+  void AdvanceLoad();
+  void Register(GameObject* o);
+
+  std::vector<GameObject*> objects_;  // owned; freed through FreeObject
+  std::vector<Component*> components_;
+  bool componentsDirty_ = false;
+  std::vector<Ref<Component>> startQueue_;
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
+  std::vector<Ref<GameObject>> pendingAwake_;
+  std::vector<Timer> timers_;
+  uint64_t timerSeq_ = 0;
+  int buildDepth_ = 0;
+  float fixedAccumulator_ = 0.0f;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::shared_ptr<SceneLoad> pendingLoad_;
+  std::string activeScene_;
+  Vec2 screenSize_{1024, 600};
+  bool quitRequested_ = false;
+};
+
+template <class T>
+T* World::FindObjectOfType() const {
+  for (GameObject* o : objects_)
+    if (o->activeInHierarchy() && !o->destroyRequested())
+      if (T* t = o->GetComponent<T>()) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType() const {
+  std::vector<T*> out;
+  for (GameObject* o : objects_)
+    if (o->activeInHierarchy() && !o->destroyRequested())
+      for (T* t : o->GetComponents<T>()) out.push_back(t);
+  return out;
+}
+
+}  // namespace platform
