@@ -1,10 +1,22 @@
 #pragma once
 
 #include <memory>
+#include <vector>
+
+#include "platform/math.h"
 
 namespace platform {
 
 class World;
+class Collider;
+class Rigidbody;
+
+struct RaycastHit {
+  Collider* collider = nullptr;
+  Vec3 point{};
+  Vec3 normal{};
+  float distance = 0.0f;
+};
 
 /// The world's rigid-body simulation (Bullet underneath; no Bullet type leaks out of here).
 class PhysicsWorld {
@@ -18,6 +30,20 @@ class PhysicsWorld {
   void Step(float dt);
   /// Delivers the last step's trigger and collision notifications to components.
   void DispatchContacts();
+
+  Vec3 gravity{0, -9.81f, 0};
+  /// Every enabled collider (solid or trigger) overlapping the sphere.
+  std::vector<Collider*> OverlapSphere(Vec3 centre, float radius);
+  /// First solid collider along the ray within maxDistance.
+  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit = nullptr);
+  /// Stops (or restores) contacts and trigger events between two colliders.
+  void IgnoreCollision(Collider* a, Collider* b, bool ignore = true);
+
+  // Called by the components.
+  void AddBody(Rigidbody* body);
+  void RemoveBody(Rigidbody* body);
+  void AddCollider(Collider* collider);
+  void RemoveCollider(Collider* collider);
 
  private:
   struct Impl;
