@@ -47,6 +47,12 @@ class World {
   GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
   /// Builds a named template as "<name>(Clone)" at a world pose; null (logged once) when unknown.
   GameObject* Instantiate(std::string_view templateName, Vec3 position, Quat rotation, Transform* parent = nullptr);
+  GameObject* Instantiate(const char* templateName, Vec3 position, Quat rotation, Transform* parent = nullptr) {
+    return Instantiate(std::string_view(templateName), position, rotation, parent);
+  }
+  GameObject* Instantiate(const std::string& templateName, Vec3 position, Quat rotation, Transform* parent = nullptr) {
+    return Instantiate(std::string_view(templateName), position, rotation, parent);
+  }
   GameObject* Instantiate(const TemplateRef& t, Vec3 position, Quat rotation, Transform* parent = nullptr) {
     return Instantiate(std::string_view(t.name), position, rotation, parent);
   }

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/world.h"
+#include "support/world_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+// Records every hook it gets as "<name>:<hook>".
+class Probe : public Component {
+ public:
+  explicit Probe(std::vector<std::string>* out, std::string label = "p") : out_(out), label_(std::move(label)) {}
+  void Awake() override { Note("awake"); }
+  void Start() override { Note("start"); }
+  void Update() override { Note("update"); }
+  void FixedUpdate() override { Note("fixed"); }
+  void OnGUI() override { Note("gui"); }
+  void OnEnable() override { Note("enable"); }
+  void OnDisable() override { Note("disable"); }
+  void OnDestroy() override { Note("destroy"); }
+  int Count(const std::string& hook) const {
+    int n = 0;
+    for (const auto& e : *out_) n += e == label_ + ":" + hook;
+    return n;
+  }
+
+ private:
+  void Note(const char* hook) { out_->push_back(label_ + ":" + hook); }
+  std::vector<std::string>* out_;
+  std::string label_;
+};
+
+// Spawns a child probe from its first update.
+class Spawner : public Component {
+ public:
+  explicit Spawner(std::vector<std::string>* out) : out_(out) {}
+  void Update() override {
+    if (spawned_) return;
+    spawned_ = true;
+    child = gameObject()->world()->CreateGameObject("late")->AddComponent<Probe>(out_, "late");
+    out_->push_back("spawned");
+  }
+  Ref<Probe> child;
+
+ private:
+  std::vector<std::string>* out_;
+  bool spawned_ = false;
+};
+
+class Lifecycle : public testing_support::WorldTest {
+ protected:
+  // The world goes first: its teardown still reports destroys into the log.
+  ~Lifecycle() override {
+    host.reset();
+    world.reset();
+  }
+  std::vector<std::string> log;
+};
+
+TEST_F(Lifecycle, AwakeOnFirstActivationStartBeforeFirstUpdate) {
+  GameObject* o = Make("o");
+  o->SetActive(false);
+  Probe* p = o->AddComponent<Probe>(&log);
+  Frames(3);
+  EXPECT_TRUE(log.empty()) << "an inactive object gets no steps at all";
+  o->SetActive(true);
+  EXPECT_EQ(p->Count("awake"), 1);
+  Frames(2);
+  o->SetActive(false);
+  o->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(p->Count("awake"), 1);
+  EXPECT_EQ(p->Count("start"), 1);
+  auto first = [&](const std::string& e) { return std::find(log.begin(), log.end(), e) - log.begin(); };
+  EXPECT_LT(first("p:awake"), first("p:start"));
+  EXPECT_LT(first("p:start"), first("p:fixed"));
+  EXPECT_LT(first("p:start"), first("p:update"));
+  EXPECT_EQ(p->Count("update"), 3);
+  EXPECT_EQ(p->Count("disable"), 1);
+  EXPECT_EQ(p->Count("enable"), 2);
+}
+
+TEST_F(Lifecycle, ObjectsCreatedDuringUpdateStartBeforeTheirOwnFirstUpdate) {
+  auto* s = Make("s")->AddComponent<Spawner>(&log);
+  Frames(1);
+  ASSERT_TRUE(s->child);
+  EXPECT_EQ(s->child->Count("awake"), 1);
+  EXPECT_EQ(s->child->Count("update"), 0) << "not updated in the middle of someone else's loop";
+  Frames(1);
+  auto it = std::find(log.begin(), log.end(), "late:start");
+  ASSERT_NE(it, log.end());
+  EXPECT_NE(std::find(it, log.end(), "late:update"), log.end());
+  EXPECT_EQ(s->child->Count("start"), 1);
+}
+
+TEST_F(Lifecycle, InactiveObjectsGetNoUpdatesNoGuiPasses) {
+  GameObject* parent = Make("parent");
+  GameObject* child = world->CreateGameObject("child", parent->transform());
+  Probe* p = child->AddComponent<Probe>(&log);
+  Frames(1);
+  int updates = p->Count("update"), guis = p->Count("gui");
+  parent->SetActive(false);
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  Frames(5);
+  EXPECT_EQ(p->Count("update"), updates);
+  EXPECT_EQ(p->Count("gui"), guis);
+  EXPECT_EQ(world->Find("child"), nullptr);
+}
+
+TEST_F(Lifecycle, DestroyTakesEffectAtSafePointAndRefsReadMissing) {
+  GameObject* o = Make("target");
+  o->SetTag("Enemy");
+  GameObject* kid = world->CreateGameObject("kid", o->transform());
+  Probe* p = o->AddComponent<Probe>(&log);
+  Ref<GameObject> ro(o), rk(kid);
+  Ref<Probe> rp(p);
+  Frames(1);
+  world->Destroy(o);
+  EXPECT_TRUE(ro) << "still there until the frame's safe point";
+  EXPECT_EQ(world->Find("target"), nullptr) << "but lookups stop at once";
+  EXPECT_EQ(world->Find("kid"), nullptr);
+  Frames(1);
+  EXPECT_FALSE(ro);
+  EXPECT_FALSE(rk) << "children go with the parent";
+  EXPECT_FALSE(rp);
+  EXPECT_EQ(world->FindWithTag("Enemy"), nullptr);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "p:destroy"), 1);
+}
+
+TEST_F(Lifecycle, DelayedDestroyUsesGameTime) {
+  Ref<GameObject> o(Make("o"));
+  world->Destroy(o.Get(), 1.0f);
+  host->RunSeconds(0.9f);
+  EXPECT_TRUE(o);
+  world->time.timeScale = 0.0f;
+  host->RunSeconds(2.0f);
+  EXPECT_TRUE(o) << "a frozen clock holds a delayed destroy";
+  world->time.timeScale = 1.0f;
+  host->RunSeconds(0.2f);
+  EXPECT_FALSE(o);
+}
+
+TEST_F(Lifecycle, DestroyedComponentLeavesItsObject) {
+  GameObject* o = Make("o");
+  Probe* p = o->AddComponent<Probe>(&log);
+  Ref<Probe> rp(p);
+  Frames(1);
+  world->Destroy(p);
+  Frames(1);
+  EXPECT_FALSE(rp);
+  EXPECT_EQ(o->GetComponent<Probe>(), nullptr);
+  EXPECT_NE(world->Find("o"), nullptr);
+}
+
+// A timed-call recorder: answers "Tick" and "Once".
+class Timed : public Component {
+ public:
+  Timed() {
+    OnMessage("Tick", [this] { ticks.push_back(time().time); });
+    OnMessage("Once", [this] { ++once; });
+  }
+  std::vector<float> ticks;
+  int once = 0;
+};
+
+TEST_F(Lifecycle, TimeScaleZeroFreezesClockFixedStepsAndTimedCallsButNotFramesOrGui) {
+  GameObject* o = Make("o");
+  Probe* p = o->AddComponent<Probe>(&log);
+  Timed* t = o->AddComponent<Timed>();
+  t->InvokeRepeating("Tick", 0.5f, 0.5f);
+  Frames(1);
+  world->time.timeScale = 0.0f;
+  float frozenAt = world->time.time;
+  int fixed = p->Count("fixed"), ticks = static_cast<int>(t->ticks.size());
+  int updates = p->Count("update"), guis = p->Count("gui");
+  host->RunSeconds(3.0f);
+  EXPECT_EQ(world->time.time, frozenAt);
+  EXPECT_EQ(p->Count("fixed"), fixed);
+  EXPECT_EQ(static_cast<int>(t->ticks.size()), ticks);
+  EXPECT_GT(p->Count("update"), updates + 100);
+  EXPECT_GT(p->Count("gui"), guis + 100);
+  EXPECT_GT(world->time.unscaledTime, 3.0f);
+  world->time.timeScale = 1.0f;
+  host->RunSeconds(1.05f);
+  EXPECT_EQ(t->ticks.size(), 2u);
+}
+
+TEST_F(Lifecycle, TimedCallsRunInDueOrderRepeatOnceAtZeroAndCancel) {
+  Timed* t = Make("o")->AddComponent<Timed>();
+  t->InvokeRepeating("Once", 0.1f, 0.0f);  // interval 0: runs once
+  t->InvokeRepeating("Tick", 0.0f, 0.25f);
+  host->RunSeconds(1.01f);
+  EXPECT_EQ(t->once, 1);
+  ASSERT_EQ(t->ticks.size(), 5u);  // 0, .25, .5, .75, 1.0
+  EXPECT_TRUE(t->IsInvoking("Tick"));
+  t->Invoke("Once", 0.5f);
+  t->CancelInvoke();
+  EXPECT_FALSE(t->IsInvoking("Tick"));
+  EXPECT_FALSE(t->IsInvoking("Once"));
+  host->RunSeconds(2.0f);
+  EXPECT_EQ(t->ticks.size(), 5u);
+  EXPECT_EQ(t->once, 1);
+}
+
+TEST_F(Lifecycle, TimedCallToMissingComponentIsSkipped) {
+  GameObject* o = Make("o");
+  Timed* t = o->AddComponent<Timed>();
+  t->Invoke("Tick", 0.1f);
+  world->Destroy(o);
+  host->RunSeconds(0.5f);  // must not touch freed memory (ASan watches)
+  SUCCEED();
+}
+
+TEST_F(Lifecycle, FixedStepsFollowGameTime) {
+  Probe* p = Make("o")->AddComponent<Probe>(&log);
+  host->RunSeconds(1.0f);
+  EXPECT_NEAR(p->Count("fixed"), 50, 1);  // 0.02 s steps
+  world->time.timeScale = 0.5f;
+  host->RunSeconds(1.0f);
+  EXPECT_NEAR(p->Count("fixed"), 75, 1);
+}
+
+}  // namespace

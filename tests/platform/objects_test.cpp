@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include "platform/scene/world.h"
+#include "support/world_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+class Listener : public Component {
+ public:
+  Listener() {
+    OnMessage("Shield_Gone", [this] { ++gone; });
+    OnMessage("Hit", [this](const MessageArg& a) { if (auto* v = std::get_if<int>(&a)) hits += *v; });
+  }
+  int gone = 0, hits = 0;
+};
+class Deaf : public Component {};
+
+using Objects = testing_support::WorldTest;
+
+TEST_F(Objects, LookupsSeeActiveObjectsOnly) {
+  GameObject* a = Make("Korvane");
+  a->SetTag("Player");
+  GameObject* b = Make("Drekk(Clone)");
+  b->SetTag("Enemy");
+  b->AddComponent<Listener>();
+  GameObject* c = Make("Drekk(Clone)");
+  c->SetTag("Enemy");
+  c->AddComponent<Listener>();
+  EXPECT_EQ(world->Find("Korvane"), a);
+  EXPECT_EQ(world->FindGameObjectsWithTag("Enemy").size(), 2u);
+  EXPECT_EQ(world->FindObjectsOfType<Listener>().size(), 2u);
+  b->SetActive(false);
+  EXPECT_EQ(world->FindGameObjectsWithTag("Enemy"), std::vector<GameObject*>{c});
+  EXPECT_EQ(world->FindObjectOfType<Listener>(), c->GetComponent<Listener>());
+  EXPECT_EQ(world->Find("nobody"), nullptr);
+  EXPECT_EQ(world->FindWithTag("nothing"), nullptr);
+}
+
+TEST_F(Objects, BroadcastReachesObjectAndDescendantsThatAnswer) {
+  GameObject* ship = Make("ship");
+  GameObject* part = world->CreateGameObject("part", ship->transform());
+  GameObject* deep = world->CreateGameObject("deep", part->transform());
+  GameObject* other = Make("other");
+  auto* l1 = ship->AddComponent<Listener>();
+  auto* l2 = part->AddComponent<Listener>();
+  auto* l3 = deep->AddComponent<Listener>();
+  auto* l4 = deep->AddComponent<Listener>();
+  deep->AddComponent<Deaf>();
+  auto* lo = other->AddComponent<Listener>();
+  ship->BroadcastMessage("Shield_Gone");
+  ship->BroadcastMessage("No_Such_Message");
+  part->SendMessage("Hit", 3);
+  EXPECT_EQ(l1->gone + l2->gone + l3->gone + l4->gone, 4);
+  EXPECT_EQ(lo->gone, 0);
+  EXPECT_EQ(l2->hits, 3);
+  EXPECT_EQ(l3->hits, 0) << "SendMessage stays on one object";
+}
+
+TEST_F(Objects, TransformHierarchyKeepsWorldPose) {
+  GameObject* p = Make("p");
+  p->transform()->SetPosition({10, 0, 0});
+  p->transform()->SetRotation(Quat::Euler(0, 90, 0));
+  GameObject* c = world->CreateGameObject("c", p->transform());
+  c->transform()->SetLocalPosition({0, 0, 5});
+  Vec3 w = c->transform()->position();
+  EXPECT_NEAR(w.x, 15, 1e-4);
+  EXPECT_NEAR(w.z, 0, 1e-4);
+  c->transform()->SetParent(nullptr, true);
+  EXPECT_NEAR(c->transform()->position().x, 15, 1e-4);
+  EXPECT_NEAR(c->transform()->forward().x, 1, 1e-4);
+  c->transform()->SetParent(p->transform(), true);
+  EXPECT_NEAR(c->transform()->localPosition().z, 5, 1e-4);
+  EXPECT_EQ(p->transform()->Find("c"), c->transform());
+  p->transform()->SetParent(c->transform());  // a cycle is refused
+  EXPECT_EQ(p->transform()->parent(), nullptr);
+}
+
+TEST_F(Objects, TemplatesInstantiateAsClonesAndAwakeWithTheirTree) {
+  struct Seer : Component {
+    void Awake() override { sawChild = transform()->Find("gun") != nullptr; }
+    bool sawChild = false;
+  };
+  templates::Register("testship", [](World& w) {
+    GameObject* root = w.CreateGameObject("testship");
+    root->AddComponent<Seer>();
+    w.CreateGameObject("gun", root->transform());
+    return root;
+  });
+  GameObject* s = world->Instantiate("testship", {1, 2, 3}, Quat::Euler(0, 45, 0));
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->name(), "testship(Clone)");
+  EXPECT_EQ(s->transform()->position(), Vec3(1, 2, 3));
+  EXPECT_TRUE(s->GetComponent<Seer>()->sawChild) << "awake waits for the whole tree";
+  EXPECT_EQ(world->Instantiate("no_such_template", {}, {}), nullptr);
+  EXPECT_EQ(world->Instantiate("no_such_template", {}, {}), nullptr);
+  EXPECT_EQ(logs.Count("Missing template: no_such_template"), 1);
+}
+
+struct RecordStatics {
+  static inline int kept = 0;
+};
+
+TEST_F(Objects, SceneLoadReplacesEveryObjectButStaticsSurvive) {
+  scenes::Register("a", {{}, [](World& w) { w.CreateGameObject("fromA"); }});
+  int prepared = 0;
+  scenes::Register("b", {{[&] { ++prepared; }, [&] { ++prepared; }, [&] { ++prepared; }},
+                         [](World& w) { w.CreateGameObject("fromB"); }});
+  ASSERT_TRUE(world->LoadSceneNow("a"));
+  Ref<GameObject> a(world->Find("fromA"));
+  ASSERT_TRUE(a);
+  RecordStatics::kept = 42;
+  auto load = world->LoadSceneAsync("b");
+  std::vector<float> progress;
+  for (int i = 0; i < 10 && !load->isDone; ++i) {
+    Frames(1);
+    progress.push_back(load->progress);
+  }
+  ASSERT_TRUE(load->isDone);
+  EXPECT_EQ(prepared, 3);
+  EXPECT_GE(progress.size(), 4u) << "the load spreads over frames";
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  EXPECT_FALSE(a);
+  EXPECT_NE(world->Find("fromB"), nullptr);
+  EXPECT_EQ(world->activeScene(), "b");
+  EXPECT_EQ(RecordStatics::kept, 42);
+  world->LoadScene("a");
+  Frames(1);
+  EXPECT_EQ(world->Find("fromB"), nullptr);
+  EXPECT_NE(world->Find("fromA"), nullptr);
+}
+
+// Counts its clicks and how many interface passes it saw.
+class Clicker : public Component {
+ public:
+  void OnGUI() override {
+    ++passes;
+    if (world()->gui.Button({100, 100, 200, 80}, "Main menu")) ++clicks;
+    world()->gui.Label({0, 0, 300, 40}, "Score 120");
+  }
+  int passes = 0, clicks = 0;
+};
+
+TEST_F(Objects, ButtonClicksOncePerPressAndReleaseInside) {
+  Clicker* c = Make("ui")->AddComponent<Clicker>();
+  Frames(1);
+  EXPECT_TRUE(world->gui.drawList().HasText("Main menu"));
+  EXPECT_TRUE(world->gui.drawList().HasText("Score 120"));
+  host->PointerDown({150, 120});
+  Frames(1);
+  EXPECT_EQ(c->clicks, 0);
+  host->PointerUp({160, 130});
+  int before = c->passes;
+  Frames(1);
+  EXPECT_EQ(c->clicks, 1);
+  EXPECT_EQ(c->passes - before, 2) << "the release event gets its own pass before the repaint";
+  Frames(3);
+  EXPECT_EQ(c->clicks, 1);
+  host->PointerDown({150, 120});  // press inside, release outside: no click
+  Frames(1);
+  host->PointerUp({900, 500});
+  Frames(1);
+  host->PointerDown({900, 500});  // press outside, release inside: no click
+  Frames(1);
+  host->PointerUp({150, 120});
+  Frames(1);
+  EXPECT_EQ(c->clicks, 1);
+  host->Tap({120, 110});
+  EXPECT_EQ(c->clicks, 2);
+}
+
+TEST_F(Objects, InputEdgesLastOneFrame) {
+  struct Reader : Component {
+    void Update() override {
+      downs += input().GetButtonDown("XBox_A");
+      helds += input().GetButton("XBox_A");
+      ups += input().GetButtonUp("XBox_A");
+      keyDowns += input().GetKeyDown(Key::Escape);
+    }
+    int downs = 0, helds = 0, ups = 0, keyDowns = 0;
+  };
+  Reader* r = Make("r")->AddComponent<Reader>();
+  Frames(1);
+  host->input().SetButton("XBox_A", true);
+  host->input().SetKey(Key::Escape, true);
+  Frames(3);
+  host->input().SetButton("XBox_A", false);
+  Frames(2);
+  EXPECT_EQ(r->downs, 1);
+  EXPECT_EQ(r->helds, 3);
+  EXPECT_EQ(r->ups, 1);
+  EXPECT_EQ(r->keyDowns, 1);
+  EXPECT_EQ(host->input().GetAxis("Unknown"), 0.0f);
+}
+
+TEST_F(Objects, NoLeaksAfterWorldTeardown) {
+  int before = Object::LiveCount();
+  {
+    World w(3);
+    for (int i = 0; i < 100; ++i) {
+      GameObject* o = w.CreateGameObject("o");
+      w.CreateGameObject("c", o->transform())->AddComponent<Listener>();
+    }
+    EXPECT_GT(Object::LiveCount(), before);
+  }
+  EXPECT_EQ(Object::LiveCount(), before);
+}
+
+}  // namespace
