@@ -1,0 +1,1 @@
+// The combat library: weapons, projectiles, hit points, death reactions and explosions.

@@ -1,0 +1,1 @@
+// The piloting library: player controls, flight model, engine effects, cameras.
