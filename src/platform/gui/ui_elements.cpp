@@ -81,8 +81,9 @@ void UiSlider::Draw(DrawList& out) const {
 
 namespace {
 std::vector<UiElement*> ActiveElements(World& world) {
-  std::vector<UiElement*> els = world.FindObjectsOfType<UiElement>();
-  std::erase_if(els, [](UiElement* e) { return !e->isActiveAndEnabled(); });
+  std::vector<UiElement*> els;
+  for (const Ref<Component>& r : world.uiElements())
+    if (Component* c = r.Get(); c && c->isActiveAndEnabled()) els.push_back(static_cast<UiElement*>(c));
   std::stable_sort(els.begin(), els.end(), [](UiElement* a, UiElement* b) { return a->sortOrder < b->sortOrder; });
   return els;
 }

@@ -95,6 +95,8 @@ void World::AwakeTree(GameObject* o) {
 void World::OnComponentAttached(Component* c) {
   c->worldIndex_ = components_.size();
   components_.push_back(c);
+  // Known once here, so the interface never scans every object for its elements.
+  if (dynamic_cast<UiElement*>(c)) uiElements_.emplace_back(c);
   GameObject* o = c->object_;
   if (!o->activeInHierarchy()) return;
   if (buildDepth_ > 0) {
@@ -237,6 +239,7 @@ void World::CompactComponents() {
       objects_[w++] = o;
     }
   objects_.resize(w);
+  std::erase_if(uiElements_, [](const Ref<Component>& r) { return !r; });
 }
 
 // [SECTION] lookups

@@ -130,6 +130,8 @@ class World {
   void OnDeactivated(GameObject* o);
   void QueueStart(Component* c);
   bool building() const { return buildDepth_ > 0; }
+  /// Authored interface elements ever attached, in attach order (freed ones read null).
+  const std::vector<Ref<Component>>& uiElements() const { return uiElements_; }
 
  private:
   struct Timer {
@@ -161,6 +163,7 @@ class World {
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::vector<Ref<GameObject>> pendingAwake_;
   std::vector<Timer> timers_;
+  std::vector<Ref<Component>> uiElements_;
   uint64_t timerSeq_ = 0;
   int buildDepth_ = 0;
   float fixedAccumulator_ = 0.0f;

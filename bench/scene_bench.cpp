@@ -1,0 +1,75 @@
+#include <benchmark/benchmark.h>
+
+#include "platform/headless/headless_host.h"
+#include "platform/log.h"
+#include "platform/scene/world.h"
+
+using namespace platform;
+
+namespace {
+
+class Spinner : public Component {
+ public:
+  void Update() override { angle += time().deltaTime * 90.0f; }
+  float angle = 0.0f;
+};
+
+// Per-frame cost of the object system with 10,000 active components (the frame minus physics,
+// which has its own benchmark). Reported per component through the items counter.
+void BM_FrameWith10kComponents(benchmark::State& state) {
+  log::SetEcho(false);
+  World world(1);
+  HeadlessHost host(world);
+  for (int i = 0; i < 10000; ++i) world.CreateGameObject("s")->AddComponent<Spinner>();
+  host.RunFrame();
+  for (auto _ : state) host.RunFrame();
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_FrameWith10kComponents)->Unit(benchmark::kMicrosecond);
+
+void RegisterSmallTemplate() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  templates::Register("bench_bolt", [](World& w) {
+    GameObject* root = w.CreateGameObject("bench_bolt");
+    root->AddComponent<Spinner>();
+    w.CreateGameObject("glow", root->transform());
+    return root;
+  });
+}
+
+void BM_Instantiate10kTemplates(benchmark::State& state) {
+  log::SetEcho(false);
+  RegisterSmallTemplate();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto world = std::make_unique<World>(1);
+    state.ResumeTiming();
+    for (int i = 0; i < 10000; ++i) world->Instantiate("bench_bolt", {float(i), 0, 0}, Quat::Identity());
+    state.PauseTiming();
+    world.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Instantiate10kTemplates)->Unit(benchmark::kMillisecond);
+
+void BM_Destroy10kTemplates(benchmark::State& state) {
+  log::SetEcho(false);
+  RegisterSmallTemplate();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto world = std::make_unique<World>(1);
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 10000; ++i) made.push_back(world->Instantiate("bench_bolt", {}, Quat::Identity()));
+    state.ResumeTiming();
+    for (GameObject* o : made) world->Destroy(o);
+    world->FlushDestroys();
+    state.PauseTiming();
+    world.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Destroy10kTemplates)->Unit(benchmark::kMillisecond);
+
+}  // namespace
