@@ -26,7 +26,7 @@ class Wanderer : public Component {
   }
 };
 
-uint64_t Run(uint64_t seed, int frames) {
+uint64_t RunWorld(uint64_t seed, int frames) {
   log::SetEcho(false);
   World world(seed);
   HeadlessHost host(world);
@@ -36,10 +36,10 @@ uint64_t Run(uint64_t seed, int frames) {
 }
 
 TEST(Determinism, SeededRunsHashTheSame) {
-  uint64_t a = Run(1234, 300);
-  EXPECT_EQ(a, Run(1234, 300));
-  EXPECT_NE(a, Run(1235, 300));
-  EXPECT_NE(a, Run(1234, 301));
+  uint64_t a = RunWorld(1234, 300);
+  EXPECT_EQ(a, RunWorld(1234, 300));
+  EXPECT_NE(a, RunWorld(1235, 300));
+  EXPECT_NE(a, RunWorld(1234, 301));
 }
 
 }  // namespace
