@@ -52,7 +52,8 @@ Outcome Classify(int extendedCode) {
 }
 
 int ClampToInt(sqlite3_int64 v) {
-  return static_cast<int>(std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::string ColumnText(sqlite3_stmt* stmt, int column) {
@@ -145,12 +146,13 @@ struct Store::Connection {
     readOnly = sqlite3_db_readonly(db, "main") == 1;
 
     if (Outcome o = QuickCheck(reason); o != Outcome::kReady) return o;
+    bool hasTable = false;
+    if (Outcome o = CheckSchema(hasTable, reason); o != Outcome::kReady) return o;
+    // Only now that the file is known to be ours may it be changed, even in its header.
     if (!readOnly) {
       // WAL with synchronous=FULL syncs the log on every commit: durable, and one fsync per write.
       if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL")) return Fail(reason);
     }
-    bool hasTable = false;
-    if (Outcome o = CheckSchema(hasTable, reason); o != Outcome::kReady) return o;
     if (!hasTable && !readOnly) {
       int objects = 0;
       sqlite3_stmt* count = nullptr;
@@ -251,6 +253,12 @@ struct Store::Connection {
   // Writes the given keys in one transaction; on failure nothing is written and error says why.
   bool Write(const std::map<std::string, int, std::less<>>& values, const std::set<std::string, std::less<>>& keys,
              std::string& error) {
+    // Writes into a removed or replaced file would succeed and vanish; SQLite only notices that in rollback mode.
+    int moved = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) {
+      error = "it was removed or replaced";
+      return false;
+    }
     bool ok = Run(begin) == SQLITE_DONE;
     for (auto k = keys.begin(); ok && k != keys.end(); ++k) {
       const auto v = values.find(*k);
@@ -341,13 +349,17 @@ int Store::GetInt(std::string_view key, int defaultValue) const {
 bool Store::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 bool Store::SetInt(std::string_view key, int value) {
-  if (const auto it = values_.find(key); it != values_.end())
+  const auto it = values_.find(key);
+  const bool unchanged = it != values_.end() && it->second == value;
+  if (it != values_.end())
     it->second = value;
   else
     values_.emplace(std::string(key), value);
   if (kind_ == Kind::kMemory) return true;
   // Fallback stores said at open that nothing is saved; no need to repeat it per write.
   if (!connection_) return false;
+  // Rewriting a value that is already on disk would only cost an fsync.
+  if (unchanged && !writeFailing_) return true;
   if (unsaved_.find(key) == unsaved_.end()) unsaved_.emplace(key);
   return Flush();
 }

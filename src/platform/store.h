@@ -11,12 +11,12 @@
 namespace platform {
 
 /// Durable integer key-value store in one SQLite file: table prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL).
-/// Every value lives in a memory cache as well, so reads never touch the disk. Not thread-safe.
+/// Every value also lives in a memory cache, so reads never touch the disk. Opening never fails: a damaged file is
+/// moved aside to "<file>.broken-<unix seconds>" and a fresh store made in its place; a place that cannot be
+/// written gives a store that keeps values in memory only. Either case logs one line. Not thread-safe.
 class Store {
  public:
-  /// Opens or creates the store file and its parent directories. Never fails: a damaged file is moved aside
-  /// to "<file>.broken-<unix seconds>" and a fresh store made; an unwritable place gives a memory-only store.
-  /// Either case logs one line.
+  /// Opens or creates the store file and its parent folders; see the class comment for damaged or unwritable places.
   static std::unique_ptr<Store> Open(const std::filesystem::path& file);
   /// Store that keeps its values in memory only (tests, runs without a data dir).
   static std::unique_ptr<Store> OpenInMemory();
@@ -26,8 +26,7 @@ class Store {
 
   /// Stored value for key, or defaultValue when the key is absent.
   int GetInt(std::string_view key, int defaultValue) const;
-  /// Stores the value in its own synchronous transaction; true once it is on disk (in-memory store: once kept).
-  /// On false the value is still kept in memory and retried with the next write that reaches the disk.
+  /// Writes the value in its own synchronous transaction; true once on disk (in-memory: always), else kept in memory.
   bool SetInt(std::string_view key, int value);
   /// True when the key has a value.
   bool HasKey(std::string_view key) const;
