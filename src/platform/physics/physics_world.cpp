@@ -21,5 +21,7 @@ void PhysicsWorld::AddBody(Rigidbody*) {}
 void PhysicsWorld::RemoveBody(Rigidbody*) {}
 void PhysicsWorld::AddCollider(Collider*) {}
 void PhysicsWorld::RemoveCollider(Collider*) {}
+void PhysicsWorld::RefreshBody(Rigidbody*) {}
+void PhysicsWorld::RefreshCollider(Collider*) {}
 
 }  // namespace platform

@@ -44,6 +44,10 @@ class PhysicsWorld {
   void RemoveBody(Rigidbody* body);
   void AddCollider(Collider* collider);
   void RemoveCollider(Collider* collider);
+  /// Re-reads a registered body's mass, kinematic and gravity settings.
+  void RefreshBody(Rigidbody* body);
+  /// Rebuilds a registered collider's shape after its size, centre or trigger flag changed.
+  void RefreshCollider(Collider* collider);
 
  private:
   struct Impl;

@@ -60,6 +60,9 @@ class Rigidbody final : public Component {
   float mass_ = 1.0f;
   bool kinematic_ = false;
   bool gravity_ = true;
+  // Held while the body is not simulated (before its first enable, while disabled).
+  Vec3 velocity_{};
+  Vec3 angularVelocity_{};
   Body* body_ = nullptr;
 };
 
