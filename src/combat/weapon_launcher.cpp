@@ -1,0 +1,230 @@
+#include "combat/weapon_launcher.h"
+
+#include <algorithm>
+#include <string>
+
+#include "combat/damage.h"
+#include "platform/gui/gui.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/world.h"
+
+namespace sortie {
+
+using platform::GameObject;
+using platform::Quat;
+using platform::Transform;
+using platform::Vec3;
+
+WeaponLauncher::WeaponLauncher() { OnMessage("Beam_Dispear", [this] { Beam_Dispear(); }); }
+
+void WeaponLauncher::Start() {
+  if (!Owner) Owner = transform()->root()->gameObject();
+  if (!audio1) {
+    audio1 = GetComponent<platform::AudioSource>();
+    if (!audio1) audio1 = gameObject()->AddComponent<platform::AudioSource>();
+  }
+  morespace = world()->screenSize().x * 0.05f;
+}
+
+// [SECTION] firing
+
+Transform* WeaponLauncher::FirePoint(const std::vector<platform::Ref<Transform>>& points, int index) {
+  if (points.empty()) return transform();
+  // Casing points may be fewer than fire points; wrap rather than run past the end.
+  Transform* t = points[static_cast<size_t>(index) % points.size()].Get();
+  return t ? t : transform();
+}
+
+void WeaponLauncher::Shoot() {
+  platform::World& w = *world();
+  const float now = time().time;
+  if (InfinityAmmo)
+    Ammo = 1;
+  else if (Ammo < 1)
+    return;
+  if (!(now > nextFireTime + FireRate)) return;
+
+  torqueTemp = TorqueSpeedAxis;
+  nextFireTime = now;
+  // An endless magazine stays at one round, so the reload never starts.
+  if (!InfinityAmmo) Ammo -= 1;
+
+  Transform* outer = FirePoint(MissileOuter, currentOuter);
+  const Vec3 firePos = outer->position();
+  const Quat fireRot = outer->rotation();
+  if (!MissileOuter.empty()) currentOuter = (currentOuter + 1) % static_cast<int>(MissileOuter.size());
+
+  if (!Muzzle.empty()) {
+    if (GameObject* flash = w.Instantiate(Muzzle, firePos, fireRot)) {
+      Transform* holder = MissileOuter.empty() ? transform() : FirePoint(MissileOuter, currentOuter);
+      flash->transform()->SetParent(holder, true);
+      w.Destroy(flash, MuzzleLifeTime);
+    }
+  }
+
+  for (int i = 0; i < NumBullet && !Missile.empty(); ++i) {
+    const Vec3 r{random().Range(-Spread, Spread), random().Range(-Spread, Spread), random().Range(-Spread, Spread)};
+    const Vec3 f = transform()->forward();
+    GameObject* shot = w.Instantiate(Missile, firePos, fireRot);
+    if (!shot) continue;
+    if (auto* damage = shot->GetComponent<DamageBase>()) damage->Owner = Owner;
+    if (auto* mover = shot->GetComponent<WeaponBase>()) {
+      mover->Owner = Owner;
+      mover->Target = target;
+    }
+    const Vec3 d = f + r / 100.0f;
+    shot->transform()->SetRotation(Quat::LookRotation(d));
+    if (RigidbodyProjectile) {
+      if (auto* body = shot->GetComponent<platform::Rigidbody>()) {
+        if (GameObject* owner = Owner.Get())
+          if (auto* ownerBody = owner->GetComponent<platform::Rigidbody>()) body->SetVelocity(ownerBody->velocity());
+        body->AddForce(d * ForceShoot);
+      }
+    }
+  }
+
+  if (!Shell.empty()) {
+    Transform* eject = FirePoint(ShellOuter, currentOuter);
+    if (GameObject* shell = w.Instantiate(Shell, eject->position(), random().Rotation())) {
+      w.Destroy(shell, ShellLifeTime);
+      if (auto* body = shell->GetComponent<platform::Rigidbody>())
+        body->AddForce(eject->forward() * static_cast<float>(ShellOutForce));
+    }
+  }
+
+  if (audio1 && !SoundGun.empty() && now > nextSoundTime + GunAudioRate) {
+    nextSoundTime = now;
+    const auto& clip = SoundGun[static_cast<size_t>(random().Range(0, static_cast<int>(SoundGun.size())))];
+    if (clip) audio1->PlayOneShot(clip);
+  }
+
+  if (beam_laser) {
+    if (GameObject* beam = beam_out.Get()) beam->SetActive(true);
+    Invoke("Beam_Dispear", 1.0f);
+  }
+
+  nextFireTime += FireRate;
+}
+
+void WeaponLauncher::Unlock() {
+  timetolockcount = time().time;
+  target = nullptr;
+}
+
+void WeaponLauncher::Beam_Dispear() {
+  if (GameObject* beam = beam_out.Get()) beam->SetActive(false);
+}
+
+// [SECTION] per frame
+
+void WeaponLauncher::Update() {
+  Spin();
+  if (Seeker) AcquireTarget();
+  KeepLock();
+  UpdateReload();
+}
+
+void WeaponLauncher::Spin() {
+  const float dt = time().deltaTime;
+  if (GameObject* part = TorqueObject.Get()) {
+    part->transform()->Rotate(torqueTemp * dt, platform::Space::Self);
+    torqueTemp = Vec3::Lerp(torqueTemp, Vec3{}, std::min(dt, 1.0f));
+  }
+}
+
+void WeaponLauncher::AcquireTarget() {
+  const Vec3 here = transform()->position();
+  const Vec3 forward = transform()->forward();
+  const float now = time().time;
+  for (const std::string& tag : TargetTag) {
+    // Each tag starts over, so the last tag with a candidate decides.
+    float best = kScanStartDistance;
+    for (GameObject* o : world()->FindGameObjectsWithTag(tag)) {
+      Sighting s = Sight(here, forward, o->transform()->position());
+      if (s.alignment >= AimDirection && s.distance < best && s.distance < DistanceLock &&
+          timetolockcount + TimeToLock < now) {
+        target = o;
+        best = s.distance;
+      }
+    }
+  }
+}
+
+void WeaponLauncher::KeepLock() {
+  GameObject* locked = target.Get();
+  if (!locked) return;
+  Sighting s = Sight(transform()->position(), transform()->forward(), locked->transform()->position());
+  if (s.distance > DistanceLock || !(s.alignment > AimDirection)) Unlock();
+}
+
+void WeaponLauncher::UpdateReload() {
+  if (InfinityAmmo) return;
+  const float now = time().time;
+  if (Reloading) {
+    ReloadingProcess = (reloadTimeTemp + ReloadTime - now) / ReloadTime;
+    if (now >= reloadTimeTemp + ReloadTime) {
+      Reloading = false;
+      PlayOnce(SoundReloaded);
+      Ammo = AmmoMax;
+    }
+  } else if (Ammo <= 0) {
+    Unlock();
+    Reloading = true;
+    reloadTimeTemp = now;
+    PlayOnce(SoundReloading);
+  }
+}
+
+void WeaponLauncher::PlayOnce(const platform::AudioClipRef& clip) {
+  if (audio1 && clip) audio1->PlayOneShot(clip);
+}
+
+// [SECTION] lock-on markers
+
+void WeaponLauncher::OnGUI() {
+  if (!Seeker) return;
+  if (GameObject* locked = target.Get()) DrawTargetLockon(locked->transform(), true);
+  const Vec3 here = transform()->position();
+  const Vec3 forward = transform()->forward();
+  for (const std::string& tag : TargetTag) {
+    for (GameObject* o : world()->FindGameObjectsWithTag(tag)) {
+      Sighting s = Sight(here, forward, o->transform()->position());
+      if (s.alignment >= AimDirection && s.distance < DistanceLock) DrawTargetLockon(o->transform(), false);
+    }
+  }
+}
+
+void WeaponLauncher::DrawTargetLockon(Transform* aimtarget, bool locked) {
+  if (!ShowHUD || !aimtarget) return;
+  platform::World& w = *world();
+  platform::Camera* cam = platform::Camera::Main(w);
+  if (!cam) return;
+  const Vec3 camPos = cam->transform()->position();
+  const Vec3 pos = aimtarget->position();
+  if (!(Vec3::Dot((pos - camPos).Normalized(), cam->transform()->forward()) > 0.5f)) return;
+
+  const platform::Vec2 screen = w.screenSize();
+  const Vec3 sp = cam->WorldToScreenPoint(pos, screen);
+  const float guiY = screen.y - sp.y;  // interface y runs down
+  platform::Gui& gui = w.gui;
+  auto centred = [&](const platform::TextureRef& tex) {
+    const int w2 = tex->width() / 2, h2 = tex->height() / 2;
+    return platform::Rect{sp.x - static_cast<float>(w2), guiY - static_cast<float>(h2), static_cast<float>(tex->width()),
+                          static_cast<float>(tex->height())};
+  };
+  if (locked) {
+    gui.CurrentSkin().label.fontSize = static_cast<int>(screen.y * 0.1f * 0.3f);
+    if (TargetLockedTexture) gui.DrawTexture(centred(TargetLockedTexture), TargetLockedTexture);
+    const std::string& name = aimtarget->gameObject()->name();
+    // An instance shows its template's name, without "(Clone)".
+    const size_t cut = name.find('(');
+    const std::string shown = cut != std::string::npos && cut >= 1 ? name.substr(0, cut) : name;
+    gui.Label(platform::Rect{sp.x + morespace, guiY, screen.x * 0.2f, screen.y * 0.3f}, shown);
+  } else if (TargetLockOnTexture) {
+    gui.DrawTexture(centred(TargetLockOnTexture), TargetLockOnTexture);
+  }
+}
+
+}  // namespace sortie

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <vector>
+
+#include "combat/weapon_base.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/render/texture.h"
+#include "platform/scene/templates.h"
+#include "platform/scene/transform.h"
+
+namespace sortie {
+
+/// One weapon of a craft: turns trigger pulls into projectiles from its template, keeps its own
+/// magazine and reload, locks on to targets by tag and draws the lock-on markers.
+class WeaponLauncher : public WeaponBase {
+ public:
+  WeaponLauncher();
+
+  // [SECTION] editor-set
+  platform::TextureRef Icon;
+  std::vector<platform::Ref<platform::Transform>> MissileOuter;  ///< fire points used in turn
+  platform::TemplateRef Missile;
+  float FireRate = 0.1f;
+  float GunAudioRate = 0.2f;
+  float Spread = 1.0f;  ///< hundredths of the forward vector, per axis
+  float ForceShoot = 8000.0f;
+  int NumBullet = 1;
+  int Ammo = 10;
+  int AmmoMax = 10;
+  bool InfinityAmmo = false;
+  float ReloadTime = 1.0f;
+  bool ShowHUD = true;
+  platform::TextureRef TargetLockOnTexture;
+  platform::TextureRef TargetLockedTexture;
+  float DistanceLock = 200.0f;
+  float TimeToLock = 2.0f;
+  float AimDirection = 0.8f;  ///< cosine of the lock cone's half angle
+  bool Seeker = false;
+  platform::TemplateRef Shell;
+  float ShellLifeTime = 4.0f;
+  std::vector<platform::Ref<platform::Transform>> ShellOuter;
+  int ShellOutForce = 300;
+  platform::TemplateRef Muzzle;
+  float MuzzleLifeTime = 2.0f;
+  std::vector<platform::AudioClipRef> SoundGun;
+  platform::AudioClipRef SoundReloading;
+  platform::AudioClipRef SoundReloaded;
+  bool beam_laser = false;
+  platform::Ref<platform::GameObject> beam_out;
+
+  // [SECTION] run time
+  float timetolockcount = 0.0f;  ///< time of the last unlock
+  float nextFireTime = 0.0f;
+  float nextSoundTime = 0.0f;
+  platform::Ref<platform::GameObject> target;  ///< the locked target
+  platform::Vec3 torqueTemp{};
+  float reloadTimeTemp = 0.0f;
+  platform::Ref<platform::AudioSource> audio1;
+  bool Reloading = false;
+  float ReloadingProcess = 0.0f;  ///< fraction of the reload still to go
+  float morespace = 0.0f;         ///< pixels between a locked marker and its name
+  int currentOuter = 0;           ///< next fire point
+
+  void Start() override;
+  void Update() override;
+  void OnGUI() override;
+
+  /// One trigger pull; refused while cooling down or with an empty magazine.
+  void Shoot();
+  /// Drops the lock and holds off the next one for TimeToLock.
+  void Unlock();
+  /// Hides the beam object (a timed call after each shot).
+  void Beam_Dispear();
+  /// Draws one lock-on marker; interface pass only.
+  void DrawTargetLockon(platform::Transform* aimtarget, bool locked);
+
+ private:
+  void Spin();
+  void AcquireTarget();
+  void KeepLock();
+  void UpdateReload();
+  void PlayOnce(const platform::AudioClipRef& clip);
+  platform::Transform* FirePoint(const std::vector<platform::Ref<platform::Transform>>& points, int index);
+};
+
+}  // namespace sortie

@@ -1,0 +1,898 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "combat/damage.h"
+#include "combat/damage_manager.h"
+#include "combat/laser_choice.h"
+#include "combat/mover_bullet.h"
+#include "combat/mover_missile.h"
+#include "combat/weapon_controller.h"
+#include "combat/weapon_launcher.h"
+#include "missions/menu_start_record.h"
+#include "missions/mission_state.h"
+#include "piloting/flight_system.h"
+#include "platform/audio/audio_source.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/trail_renderer.h"
+#include "platform/scene/world.h"
+#include "support/world_fixture.h"
+
+using namespace platform;
+using namespace sortie;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+const char* const kBolt = "WeaponsTestBolt";
+const char* const kPhysicsBolt = "WeaponsTestPhysicsBolt";
+const char* const kMissile = "WeaponsTestMissile";
+const char* const kFlash = "WeaponsTestFlash";
+const char* const kShell = "WeaponsTestShell";
+
+GameObject* Projectile(World& w, bool physics) {
+  GameObject* o = w.CreateGameObject("projectile");
+  o->SetTag("Bullet");
+  auto* body = o->AddComponent<Rigidbody>();
+  body->SetUseGravity(false);
+  auto* mover = o->AddComponent<MoverBullet>();
+  mover->Lifetime = 3;
+  mover->RigidbodyProjectile = physics;
+  o->AddComponent<Damage>();
+  return o;
+}
+
+void RegisterTemplates() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  templates::Register(kBolt, [](World& w) { return Projectile(w, false); });
+  templates::Register(kPhysicsBolt, [](World& w) { return Projectile(w, true); });
+  templates::Register(kMissile, [](World& w) {
+    GameObject* o = w.CreateGameObject("missile");
+    o->AddComponent<Rigidbody>()->SetUseGravity(false);
+    auto* m = o->AddComponent<MoverMissile>();
+    m->Noise = {};
+    o->AddComponent<Damage>();
+    return o;
+  });
+  templates::Register(kFlash, [](World& w) { return w.CreateGameObject("flash"); });
+  templates::Register(kShell, [](World& w) {
+    GameObject* o = w.CreateGameObject("shell");
+    o->AddComponent<Rigidbody>();
+    return o;
+  });
+}
+
+class Weapons : public testing_support::WorldTest {
+ protected:
+  Weapons() {
+    RegisterTemplates();
+    MenuStartRecord::ResetToInitial();
+    GameManagerState::ResetToInitial();
+    world->time.fixedDeltaTime = kDt;
+  }
+  ~Weapons() override {
+    MenuStartRecord::ResetToInitial();
+    GameManagerState::ResetToInitial();
+  }
+
+  // A craft root with a weapon set and one launcher on a child object, built as a template is.
+  WeaponLauncher* Launcher(const char* missile = kBolt, Vec3 pos = {}, Quat rot = {}) {
+    World::BuildScope scope(*world);
+    craft = Make("Korvane");
+    craft->transform()->SetPosition(pos);
+    craft->transform()->SetRotation(rot);
+    GameObject* gun = world->CreateGameObject("gun", craft->transform());
+    auto* l = gun->AddComponent<WeaponLauncher>();
+    l->Missile = missile;
+    set = craft->AddComponent<WeaponController>();
+    return l;
+  }
+  std::vector<GameObject*> Live(const std::string& name) const {
+    std::vector<GameObject*> out;
+    for (GameObject* o : world->objects())
+      if (o->name() == name && !o->destroyRequested()) out.push_back(o);
+    return out;
+  }
+  int Count(const std::string& templ) const { return static_cast<int>(Live(templ + "(Clone)").size()); }
+  GameObject* Enemy(Vec3 pos, const std::string& tag = "Enemy") {
+    GameObject* o = Make("Enemy(Clone)");
+    o->SetTag(tag);
+    o->transform()->SetPosition(pos);
+    return o;
+  }
+  // Frames until game time passes t.
+  void RunUntilTime(float t) {
+    while (world->time.time < t) host->RunFrame();
+  }
+
+  GameObject* craft = nullptr;
+  WeaponController* set = nullptr;
+};
+
+// [SECTION] weapon set
+
+TEST_F(Weapons, SetCollectsLaunchersInHierarchyOrder) {
+  WeaponLauncher* own;
+  WeaponLauncher *a, *b, *deep;
+  {
+    World::BuildScope scope(*world);
+    craft = Make("Korvane");
+    own = craft->AddComponent<WeaponLauncher>();
+    GameObject* left = world->CreateGameObject("left", craft->transform());
+    a = left->AddComponent<WeaponLauncher>();
+    deep = world->CreateGameObject("pod", left->transform())->AddComponent<WeaponLauncher>();
+    b = world->CreateGameObject("right", craft->transform())->AddComponent<WeaponLauncher>();
+    set = craft->AddComponent<WeaponController>();
+  }
+  ASSERT_EQ(set->WeaponLists.size(), 4u);
+  EXPECT_EQ(set->WeaponLists[0].Get(), own);
+  EXPECT_EQ(set->WeaponLists[1].Get(), a);
+  EXPECT_EQ(set->WeaponLists[2].Get(), deep);
+  EXPECT_EQ(set->WeaponLists[3].Get(), b);
+}
+
+TEST_F(Weapons, SetWithoutLaunchersKeepsItsAuthoredList) {
+  GameObject* turret = Make("turret");
+  auto* elsewhere = Make("gun")->AddComponent<WeaponLauncher>();
+  WeaponController* s;
+  {
+    World::BuildScope scope(*world);
+    s = turret->AddComponent<WeaponController>();
+    s->WeaponLists = {elsewhere};
+  }
+  ASSERT_EQ(s->WeaponLists.size(), 1u);
+  EXPECT_EQ(s->WeaponLists[0].Get(), elsewhere);
+}
+
+TEST_F(Weapons, SelectionByIndexSwitchingAndMissingEntries) {
+  WeaponLauncher* first = Launcher();
+  auto* second = world->CreateGameObject("gun2", craft->transform())->AddComponent<WeaponLauncher>();
+  second->Missile = kBolt;
+  set->WeaponLists = {first, second};
+  RunUntilTime(0.5f);
+
+  set->LaunchWeapon(1);
+  EXPECT_EQ(set->CurrentWeapon, 1);
+  EXPECT_EQ(second->Ammo, 9);
+  EXPECT_EQ(first->Ammo, 10);
+
+  // Out of range: selected anyway, nothing fires.
+  set->LaunchWeapon(5);
+  EXPECT_EQ(set->CurrentWeapon, 5);
+  set->LaunchWeapon(-1);
+  set->LaunchWeapon();
+  EXPECT_EQ(first->Ammo + second->Ammo, 19);
+
+  set->CurrentWeapon = 0;
+  set->SwitchWeapon();
+  EXPECT_EQ(set->CurrentWeapon, 1);
+  set->SwitchWeapon();
+  EXPECT_EQ(set->CurrentWeapon, 0);
+
+  // A destroyed launcher is an empty entry.
+  world->Destroy(first->gameObject());
+  Frames(1);
+  set->LaunchWeapon(0);
+  EXPECT_EQ(Count(kBolt), 1);
+}
+
+TEST_F(Weapons, FlightModelFindsTheWeaponSetAndHitPoints) {
+  WeaponLauncher* l = Launcher();
+  l->Icon = std::make_shared<Texture>("icon", 4, 4);
+  auto* hp = craft->AddComponent<DamageManager>();
+  auto* flight = craft->AddComponent<FlightSystem>();
+  Frames(1);
+  EXPECT_EQ(flight->WeaponControl.Get(), set);
+  EXPECT_EQ(flight->DamageManage.Get(), hp);
+  EXPECT_EQ(flight->WeaponControl->CurrentIcon(), l->Icon);
+}
+
+// [SECTION] firing
+
+TEST_F(Weapons, HeldTriggerFiresStrictlyMoreThanTwiceTheRateApart) {
+  WeaponLauncher* l = Launcher();
+  l->InfinityAmmo = true;
+  std::vector<float> shots;
+  for (int i = 0; i < 180; ++i) {
+    host->RunFrame();
+    const int before = Count(kBolt);
+    set->LaunchWeapon();
+    if (Count(kBolt) > before) shots.push_back(world->time.time);
+  }
+  ASSERT_GE(shots.size(), 10u);
+  EXPECT_GT(shots.front(), 0.1f);
+  for (size_t i = 1; i < shots.size(); ++i) {
+    const float gap = shots[i] - shots[i - 1];
+    EXPECT_GT(gap, 0.2f);
+    EXPECT_LT(gap, 0.2f + kDt + 1e-4f);
+  }
+}
+
+TEST_F(Weapons, MagazineEmptiesThenReloadsByTheTimer) {
+  WeaponLauncher* l = Launcher();
+  l->Ammo = l->AmmoMax = 3;
+  l->ReloadTime = 1.0f;
+  l->SoundReloading = std::make_shared<AudioClip>("reloading", 100, std::vector<float>(10));
+  l->SoundReloaded = std::make_shared<AudioClip>("reloaded", 100, std::vector<float>(10));
+  int shots = 0;
+  float emptyAt = 0;
+  for (int i = 0; i < 120 && !l->Reloading; ++i) {
+    host->RunFrame();
+    const int before = Count(kBolt);
+    set->LaunchWeapon();
+    shots += Count(kBolt) - before;
+    if (l->Ammo == 0 && emptyAt == 0) emptyAt = world->time.time;
+  }
+  EXPECT_EQ(shots, 3);
+  // The reload starts in the frame after the last round left.
+  host->RunFrame();
+  ASSERT_TRUE(l->Reloading);
+  EXPECT_NEAR(l->reloadTimeTemp, emptyAt + kDt, 1e-4f);
+  ASSERT_FALSE(world->audio.history.empty());
+  EXPECT_EQ(world->audio.history.back().clip, l->SoundReloading);
+
+  // Trigger pulls during the reload fire nothing.
+  set->LaunchWeapon();
+  EXPECT_EQ(Count(kBolt), 3);
+  RunUntilTime(l->reloadTimeTemp + 0.5f);
+  EXPECT_NEAR(l->ReloadingProcess, (l->reloadTimeTemp + 1.0f - world->time.time) / 1.0f, 1e-5f);
+  EXPECT_GT(l->ReloadingProcess, 0.4f);
+  EXPECT_LT(l->ReloadingProcess, 0.55f);
+  EXPECT_EQ(l->Ammo, 0);
+
+  RunUntilTime(l->reloadTimeTemp + 1.0f);
+  host->RunFrame();
+  EXPECT_FALSE(l->Reloading);
+  EXPECT_EQ(l->Ammo, 3);
+  EXPECT_EQ(world->audio.history.back().clip, l->SoundReloaded);
+}
+
+TEST_F(Weapons, EndlessMagazineReadsOneAndNeverReloads) {
+  WeaponLauncher* l = Launcher();
+  l->InfinityAmmo = true;
+  l->Ammo = 0;
+  for (int i = 0; i < 120; ++i) {
+    host->RunFrame();
+    set->LaunchWeapon();
+    EXPECT_EQ(l->Ammo, 1);
+    EXPECT_FALSE(l->Reloading);
+  }
+  EXPECT_GE(Count(kBolt), 8);
+}
+
+TEST_F(Weapons, UnselectedLauncherReloadsAndDropsItsLock) {
+  WeaponLauncher* l = Launcher();
+  auto* other = world->CreateGameObject("gun2", craft->transform())->AddComponent<WeaponLauncher>();
+  set->WeaponLists = {l, other};
+  set->CurrentWeapon = 1;
+  l->Ammo = 0;
+  l->target = Enemy({0, 0, 50});
+  RunUntilTime(0.3f);
+  EXPECT_TRUE(l->Reloading);
+  EXPECT_FALSE(l->target);
+  EXPECT_NEAR(l->timetolockcount, l->reloadTimeTemp, 1e-6f);
+}
+
+TEST_F(Weapons, FirePointsTakeTurnsAndFlashesHangOnTheNextOutlet) {
+  WeaponLauncher* l = Launcher();
+  l->Muzzle = kFlash;
+  l->InfinityAmmo = true;
+  l->Spread = 0;
+  std::vector<Transform*> outlets;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* o = world->CreateGameObject("outlet" + std::to_string(i), l->transform());
+    o->transform()->SetLocalPosition({static_cast<float>(i) * 10.0f - 10.0f, 0, 5});
+    outlets.push_back(o->transform());
+    l->MissileOuter.push_back(o->transform());
+  }
+  std::vector<int> fired;
+  std::vector<Transform*> flashParents;
+  for (int i = 0; i < 400 && fired.size() < 5; ++i) {
+    host->RunFrame();
+    const auto before = Live(std::string(kBolt) + "(Clone)");
+    const auto flashesBefore = Live(std::string(kFlash) + "(Clone)");
+    l->Shoot();
+    for (GameObject* b : Live(std::string(kBolt) + "(Clone)")) {
+      if (std::find(before.begin(), before.end(), b) != before.end()) continue;
+      for (int k = 0; k < 3; ++k)
+        if (Vec3::Distance(b->transform()->position(), outlets[static_cast<size_t>(k)]->position()) < 1e-4f)
+          fired.push_back(k);
+    }
+    for (GameObject* f : Live(std::string(kFlash) + "(Clone)"))
+      if (std::find(flashesBefore.begin(), flashesBefore.end(), f) == flashesBefore.end()) {
+        flashParents.push_back(f->transform()->parent());
+        // Attaching keeps the world position of the fire point.
+        EXPECT_LT(Vec3::Distance(f->transform()->position(), outlets[static_cast<size_t>(fired.back())]->position()), 1e-4f);
+      }
+  }
+  EXPECT_EQ(fired, (std::vector<int>{0, 1, 2, 0, 1}));
+  ASSERT_EQ(flashParents.size(), 5u);
+  EXPECT_EQ(flashParents[0], outlets[1]);
+  EXPECT_EQ(flashParents[1], outlets[2]);
+  EXPECT_EQ(flashParents[2], outlets[0]);
+}
+
+TEST_F(Weapons, FlashesLiveTheirLifetimeAndHangOnTheLauncherWithoutOutlets) {
+  WeaponLauncher* l = Launcher();
+  l->Muzzle = kFlash;
+  l->MuzzleLifeTime = 0.5f;
+  RunUntilTime(0.2f);
+  l->Shoot();
+  auto flashes = Live(std::string(kFlash) + "(Clone)");
+  ASSERT_EQ(flashes.size(), 1u);
+  EXPECT_EQ(flashes[0]->transform()->parent(), l->transform());
+  RunUntilTime(0.2f + 0.45f);
+  EXPECT_EQ(Count(kFlash), 1);
+  RunUntilTime(0.2f + 0.55f);
+  EXPECT_EQ(Count(kFlash), 0);
+}
+
+TEST_F(Weapons, ProjectileTakesTheLaunchersForwardOwnerAndTarget) {
+  WeaponLauncher* l = Launcher(kBolt, {5, 0, 0}, Quat::Euler(0, 90, 0));
+  l->Spread = 0;
+  GameObject* outlet = world->CreateGameObject("outlet", l->transform());
+  outlet->transform()->SetLocalRotation(Quat::Euler(0, 45, 0));
+  outlet->transform()->SetLocalPosition({0, 1, 2});
+  l->MissileOuter = {outlet->transform()};
+  GameObject* aim = Enemy({100, 0, 0});
+  RunUntilTime(0.2f);
+  l->target = aim;
+  l->Shoot();
+  auto bolts = Live(std::string(kBolt) + "(Clone)");
+  ASSERT_EQ(bolts.size(), 1u);
+  GameObject* b = bolts[0];
+  EXPECT_LT(Vec3::Distance(b->transform()->position(), outlet->transform()->position()), 1e-4f);
+  // The launcher's forward, not the outlet's.
+  EXPECT_GT(Vec3::Dot(b->transform()->forward(), l->transform()->forward()), 0.99999f);
+  auto* mover = b->GetComponent<MoverBullet>();
+  EXPECT_EQ(mover->Owner.Get(), craft);
+  EXPECT_EQ(mover->Target.Get(), aim);
+  EXPECT_EQ(b->GetComponent<DamageBase>()->Owner.Get(), craft);
+}
+
+TEST_F(Weapons, SpreadDeviatesEachAxisByAtMostItsHundredths) {
+  WeaponLauncher* l = Launcher();
+  l->Spread = 5;
+  l->NumBullet = 40;
+  RunUntilTime(0.2f);
+  l->Shoot();
+  auto bolts = Live(std::string(kBolt) + "(Clone)");
+  ASSERT_EQ(bolts.size(), 40u);
+  float widest = 0;
+  for (GameObject* b : bolts) {
+    const Vec3 f = b->transform()->forward();
+    // d = (r1, r2, 1 + r3) / 100 deviations; the sideways slope is r / (1 + r3).
+    EXPECT_LE(std::fabs(f.x / f.z), 0.05f / 0.95f + 1e-5f);
+    EXPECT_LE(std::fabs(f.y / f.z), 0.05f / 0.95f + 1e-5f);
+    widest = std::max(widest, std::fabs(f.x));
+  }
+  EXPECT_GT(widest, 0.01f);
+  EXPECT_EQ(l->Ammo, 9);
+}
+
+TEST_F(Weapons, PhysicsProjectileStartsWithTheOwnersVelocity) {
+  WeaponLauncher* l = Launcher(kPhysicsBolt);
+  l->RigidbodyProjectile = true;
+  auto* craftBody = craft->AddComponent<Rigidbody>();
+  craftBody->SetUseGravity(false);
+  RunUntilTime(0.2f);
+  craftBody->SetVelocity({0, 0, 40});
+  l->Shoot();
+  auto bolts = Live(std::string(kPhysicsBolt) + "(Clone)");
+  ASSERT_EQ(bolts.size(), 1u);
+  EXPECT_EQ(bolts[0]->GetComponent<Rigidbody>()->velocity(), (Vec3{0, 0, 40}));
+}
+
+TEST_F(Weapons, LauncherWithoutProjectileStillSpendsTheShot) {
+  WeaponLauncher* l = Launcher("");
+  l->Muzzle = kFlash;
+  l->Shell = kShell;
+  l->beam_laser = true;
+  GameObject* beam = world->CreateGameObject("beam", l->transform());
+  beam->SetActive(false);
+  l->beam_out = beam;
+  RunUntilTime(0.2f);
+  l->Shoot();
+  EXPECT_EQ(l->Ammo, 9);
+  EXPECT_EQ(Count(kFlash), 1);
+  EXPECT_EQ(Count(kShell), 1);
+  EXPECT_TRUE(beam->activeSelf());
+  const float shotAt = world->time.time;
+  l->Shoot();
+  EXPECT_EQ(l->Ammo, 9);  // the rate step holds for it too
+
+  // The beam shows for one second after the shot.
+  RunUntilTime(shotAt + 0.95f);
+  EXPECT_TRUE(beam->activeSelf());
+  RunUntilTime(shotAt + 1.05f);
+  EXPECT_FALSE(beam->activeSelf());
+}
+
+TEST_F(Weapons, CasingsLeaveFromTheEjectPointAndExpire) {
+  WeaponLauncher* l = Launcher();
+  l->Shell = kShell;
+  l->ShellLifeTime = 0.5f;
+  GameObject* port = world->CreateGameObject("port", l->transform());
+  port->transform()->SetLocalPosition({1, 2, 3});
+  l->ShellOuter = {port->transform()};
+  GameObject* outlet = world->CreateGameObject("outlet", l->transform());
+  l->MissileOuter = {outlet->transform(), outlet->transform()};
+  RunUntilTime(0.2f);
+  l->Shoot();
+  auto shells = Live(std::string(kShell) + "(Clone)");
+  ASSERT_EQ(shells.size(), 1u);
+  EXPECT_LT(Vec3::Distance(shells[0]->transform()->position(), {1, 2, 3}), 1e-4f);
+  // One eject point for two outlets: the turn index wraps instead of running off the end.
+  RunUntilTime(0.5f);
+  l->Shoot();
+  EXPECT_EQ(Count(kShell), 2);
+  RunUntilTime(0.8f);
+  EXPECT_EQ(Count(kShell), 1);
+}
+
+TEST_F(Weapons, MissingTemplateIsLoggedOnceAndSkipped) {
+  WeaponLauncher* l = Launcher("WeaponsTestNoSuchBolt");
+  l->InfinityAmmo = true;
+  for (int i = 0; i < 60; ++i) {
+    host->RunFrame();
+    l->Shoot();
+  }
+  EXPECT_EQ(logs.Count("Missing template: WeaponsTestNoSuchBolt"), 1);
+}
+
+TEST_F(Weapons, GunSoundsAreSpacedByTheAudioRate) {
+  WeaponLauncher* l = Launcher();
+  l->InfinityAmmo = true;
+  l->FireRate = 0.01f;
+  l->GunAudioRate = 0.2f;
+  auto clip = std::make_shared<AudioClip>("gun", 100, std::vector<float>(10));
+  l->SoundGun = {clip, clip};
+  int shots = 0;
+  for (int i = 0; i < 60; ++i) {
+    host->RunFrame();
+    const int before = Count(kBolt);
+    l->Shoot();
+    shots += Count(kBolt) - before;
+  }
+  int sounds = 0;
+  for (const OneShot& s : world->audio.history) sounds += s.clip == clip;
+  EXPECT_GT(shots, 20);
+  EXPECT_GE(sounds, 4);
+  EXPECT_LE(sounds, 5);
+  // The launcher made its own source at start.
+  EXPECT_NE(l->GetComponent<AudioSource>(), nullptr);
+}
+
+TEST_F(Weapons, BarrelSpinsAfterEachShotAndSlowsDown) {
+  WeaponLauncher* l = Launcher();
+  GameObject* barrel = world->CreateGameObject("barrel", l->transform());
+  l->TorqueObject = barrel;
+  l->TorqueSpeedAxis = {0, 0, 600};
+  RunUntilTime(0.2f);
+  l->Shoot();
+  EXPECT_EQ(l->torqueTemp, (Vec3{0, 0, 600}));
+  host->RunFrame();
+  EXPECT_NEAR(Quat::Angle(barrel->transform()->localRotation(), Quat::Identity()), 600 * kDt, 0.05f);
+  EXPECT_NEAR(l->torqueTemp.z, 600 * (1 - kDt), 0.01f);
+  Frames(800);
+  EXPECT_LT(l->torqueTemp.z, 0.01f);
+}
+
+// [SECTION] lock-on
+
+class Lock : public Weapons {
+ protected:
+  WeaponLauncher* Seeker() {
+    WeaponLauncher* l = Launcher();
+    l->Seeker = true;
+    l->TimeToLock = 0;
+    return l;
+  }
+};
+
+TEST_F(Lock, AcquiresInsideConeAndRangeOnly) {
+  struct Case {
+    Vec3 pos;
+    bool locks;
+  };
+  const float edge = std::sqrt(1 - 0.8f * 0.8f) / 0.8f;  // tan of the cone's half angle
+  for (const Case& c : {Case{{0, 0, 150}, true}, Case{{0, 0, 200}, false}, Case{{0, 0, 250}, false},
+                        Case{{0, 0, -50}, false}, Case{{100 * edge * 0.9f, 0, 100}, true},
+                        Case{{100 * edge * 1.1f, 0, 100}, false}, Case{{0, 100 * edge * 1.1f, 100}, false}}) {
+    WeaponLauncher* l = Seeker();
+    GameObject* e = Enemy(c.pos);
+    Frames(2);
+    EXPECT_EQ(l->target.Get() == e, c.locks) << c.pos.x << "," << c.pos.y << "," << c.pos.z;
+    world->Destroy(craft);
+    world->Destroy(e);
+    Frames(1);
+  }
+}
+
+TEST_F(Lock, WaitsTimeToLockAfterAnUnlock) {
+  WeaponLauncher* l = Seeker();
+  l->TimeToLock = 2.0f;
+  GameObject* e = Enemy({0, 0, 100});
+  RunUntilTime(1.9f);
+  EXPECT_FALSE(l->target);
+  RunUntilTime(2.05f);
+  EXPECT_EQ(l->target.Get(), e);
+  l->Unlock();
+  const float unlockedAt = world->time.time;
+  RunUntilTime(unlockedAt + 1.9f);
+  EXPECT_FALSE(l->target);
+  RunUntilTime(unlockedAt + 2.05f);
+  EXPECT_EQ(l->target.Get(), e);
+}
+
+TEST_F(Lock, KeepsUntilTheTargetLeavesRangeOrCone) {
+  WeaponLauncher* l = Seeker();
+  l->Seeker = false;  // upkeep only
+  GameObject* e = Enemy({0, 0, 150});
+  Frames(1);
+  l->target = e;
+  e->transform()->SetPosition({0, 0, 200});
+  Frames(1);
+  EXPECT_EQ(l->target.Get(), e) << "exactly at DistanceLock stays locked";
+  e->transform()->SetPosition({0, 0, 200.5f});
+  Frames(1);
+  EXPECT_FALSE(l->target);
+  EXPECT_NEAR(l->timetolockcount, world->time.time, 1e-6f);
+
+  l->target = e;
+  e->transform()->SetPosition({0.75f * 100, 0, 100});  // cosine 0.8: on the edge is outside for upkeep
+  Frames(1);
+  EXPECT_FALSE(l->target);
+}
+
+TEST_F(Lock, LockMovesToTheNearestQualifierOfTheLastTagThatHasOne) {
+  WeaponLauncher* l = Seeker();
+  l->TargetTag = {"Enemy", "Boss"};
+  Enemy({0, 0, 30});
+  GameObject* farBoss = Enemy({0, 0, 180}, "Boss");
+  GameObject* nearBoss = Enemy({0, 0, 120}, "Boss");
+  Frames(1);
+  EXPECT_EQ(l->target.Get(), nearBoss);
+  world->Destroy(nearBoss);
+  Frames(2);
+  EXPECT_EQ(l->target.Get(), farBoss);
+  farBoss->SetTag("Ally");
+  Frames(1);
+  EXPECT_EQ(l->target->transform()->position(), (Vec3{0, 0, 30}));
+}
+
+TEST_F(Lock, DestroyedTargetReadsMissing) {
+  WeaponLauncher* l = Seeker();
+  GameObject* e = Enemy({0, 0, 100});
+  Frames(1);
+  ASSERT_EQ(l->target.Get(), e);
+  world->Destroy(e);
+  Frames(2);
+  EXPECT_FALSE(l->target);
+}
+
+void ExpectRect(Rect got, Rect want) {
+  EXPECT_NEAR(got.x, want.x, 1e-3f);
+  EXPECT_NEAR(got.y, want.y, 1e-3f);
+  EXPECT_NEAR(got.width, want.width, 1e-3f);
+  EXPECT_NEAR(got.height, want.height, 1e-3f);
+}
+
+class Markers : public Lock {
+ protected:
+  Markers() {
+    GameObject* cam = Make("cam");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>();
+  }
+  std::vector<const DrawCommand*> Drawn(DrawCommand::Kind kind) const {
+    std::vector<const DrawCommand*> out;
+    for (const DrawCommand& c : world->gui.drawList().commands)
+      if (c.kind == kind) out.push_back(&c);
+    return out;
+  }
+  WeaponLauncher* MarkedSeeker() {
+    WeaponLauncher* l = Seeker();
+    l->TargetLockedTexture = std::make_shared<Texture>("locked", 33, 17);
+    l->TargetLockOnTexture = std::make_shared<Texture>("lockon", 20, 20);
+    return l;
+  }
+};
+
+TEST_F(Markers, LockedTargetGetsBothMarkersAndItsTemplateName) {
+  WeaponLauncher* l = MarkedSeeker();
+  Enemy({0, 0, 100});
+  Frames(2);
+  auto textures = Drawn(DrawCommand::Kind::Texture);
+  ASSERT_EQ(textures.size(), 2u);
+  EXPECT_EQ(textures[0]->texture, l->TargetLockedTexture);
+  // Centred on the screen point, with the half sizes rounded down.
+  ExpectRect(textures[0]->rect, {512 - 16, 300 - 8, 33, 17});
+  EXPECT_EQ(textures[1]->texture, l->TargetLockOnTexture);
+  ExpectRect(textures[1]->rect, {502, 290, 20, 20});
+  auto labels = Drawn(DrawCommand::Kind::Label);
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0]->text, "Enemy");
+  ExpectRect(labels[0]->rect, {512 + 1024 * 0.05f, 300, 1024 * 0.2f, 600 * 0.3f});
+  EXPECT_EQ(labels[0]->fontSize, 18);
+}
+
+TEST_F(Markers, NameIsCutAtTheFirstParenthesisOnlyAfterTheFirstCharacter) {
+  WeaponLauncher* l = MarkedSeeker();
+  for (auto [name, shown] : {std::pair{"Drekk(Clone)", "Drekk"}, {"(odd)name", "(odd)name"}, {"plain", "plain"}}) {
+    GameObject* e = Enemy({0, 0, 100});
+    e->SetName(name);
+    Frames(1);
+    l->target = e;
+    world->RunInterface();
+    auto labels = Drawn(DrawCommand::Kind::Label);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0]->text, shown);
+    world->Destroy(e);
+    Frames(1);
+  }
+}
+
+TEST_F(Markers, NothingIsDrawnBehindTheCameraWithoutHudOrWithoutSeeking) {
+  WeaponLauncher* l = MarkedSeeker();
+  GameObject* e = Enemy({0, 0, 100});
+  Frames(2);
+  ASSERT_EQ(Drawn(DrawCommand::Kind::Texture).size(), 2u);
+
+  l->ShowHUD = false;
+  world->RunInterface();
+  EXPECT_TRUE(Drawn(DrawCommand::Kind::Texture).empty());
+
+  l->ShowHUD = true;
+  l->Seeker = false;
+  world->RunInterface();
+  EXPECT_TRUE(Drawn(DrawCommand::Kind::Texture).empty());
+
+  // Launcher still sees it; the camera looks away (60 degrees off is the limit).
+  l->Seeker = true;
+  world->FindWithTag("MainCamera")->transform()->SetRotation(Quat::Euler(0, 61, 0));
+  world->RunInterface();
+  EXPECT_TRUE(Drawn(DrawCommand::Kind::Texture).empty());
+  EXPECT_TRUE(Drawn(DrawCommand::Kind::Label).empty());
+  EXPECT_EQ(l->target.Get(), e);
+}
+
+// [SECTION] projectiles
+
+TEST_F(Weapons, BoltFliesForwardSpeedsUpAndEndsWithItsLifetime) {
+  GameObject* b = world->Instantiate(kBolt, {}, Quat::Euler(0, 90, 0));
+  auto* mover = b->GetComponent<MoverBullet>();
+  mover->Lifetime = 2;
+  mover->Speed = 70;
+  mover->SpeedMult = 60;
+  auto* body = b->GetComponent<Rigidbody>();
+  Frames(1);
+  EXPECT_LT(Vec3::Distance(body->velocity(), {70, 0, 0}), 1e-3f);
+  EXPECT_FLOAT_EQ(mover->Speed, 71);
+  Frames(20);
+  // Stops gaining once at SpeedMax (the last step may pass it by one gain).
+  EXPECT_GE(mover->Speed, 80.0f);
+  EXPECT_LT(mover->Speed, 81.01f);
+  RunUntilTime(1.95f);
+  EXPECT_EQ(Count(kBolt), 1);
+  RunUntilTime(2.02f);
+  EXPECT_EQ(Count(kBolt), 0);
+}
+
+TEST_F(Weapons, PhysicsBoltTurnsAlongItsVelocity) {
+  GameObject* b = world->Instantiate(kPhysicsBolt, {}, Quat::Identity());
+  auto* body = b->GetComponent<Rigidbody>();
+  Frames(1);
+  body->SetVelocity({0, 30, 30});
+  Frames(1);
+  EXPECT_GT(Vec3::Dot(b->transform()->forward(), Vec3{0, 1, 1}.Normalized()), 0.999f);
+  // A body at rest keeps its heading.
+  body->SetVelocity({});
+  Frames(1);
+  EXPECT_GT(Vec3::Dot(b->transform()->forward(), Vec3{0, 1, 1}.Normalized()), 0.999f);
+}
+
+TEST_F(Weapons, BoltWithoutBodyStaysPut) {
+  GameObject* b = Make("bare");
+  auto* mover = b->AddComponent<MoverBullet>();
+  mover->Lifetime = 1;
+  mover->Speed = 10;
+  Frames(10);
+  EXPECT_FLOAT_EQ(mover->Speed, 10);
+}
+
+struct MissileBonusCase {
+  bool trench;
+  int diffcult;
+  float bonus;
+};
+
+class MissileBonus : public Weapons, public ::testing::WithParamInterface<MissileBonusCase> {};
+
+TEST_P(MissileBonus, TrenchMissilesAreFasterByDifficulty) {
+  GameManagerState::intrench = GetParam().trench;
+  MenuStartRecord::diffcult = GetParam().diffcult;
+  MenuStartRecord::diffcultw2 = 3;
+  auto* m = world->Instantiate(kMissile, {}, Quat::Identity())->GetComponent<MoverMissile>();
+  m->SpeedMult = 0;
+  Frames(1);
+  EXPECT_FLOAT_EQ(m->Speed, 80 + GetParam().bonus);
+  EXPECT_FLOAT_EQ(m->SpeedMax, 80 + GetParam().bonus);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MissileBonus,
+                         ::testing::Values(MissileBonusCase{true, 0, 3000}, MissileBonusCase{true, 1, 4000},
+                                           MissileBonusCase{true, 2, 6000}, MissileBonusCase{true, 3, 8000},
+                                           MissileBonusCase{true, -2, 8000}, MissileBonusCase{false, 3, 0}));
+
+TEST_F(Weapons, MissileFliesAtSpeedTimesStepAndDetonatesHalfASecondEarly) {
+  GameObject* g = world->Instantiate(kMissile, {}, Quat::Identity());
+  auto* m = g->GetComponent<MoverMissile>();
+  m->LifeTime = 2;
+  m->Speed = 3000;
+  m->SpeedMax = 3000;
+  Frames(1);
+  EXPECT_LT(Vec3::Distance(g->GetComponent<Rigidbody>()->velocity(), {0, 0, 3000 * kDt}), 1e-3f);
+  RunUntilTime(1.45f);
+  EXPECT_EQ(Count(kMissile), 1);
+  RunUntilTime(1.52f);
+  EXPECT_EQ(Count(kMissile), 0);
+}
+
+TEST_F(Weapons, MissileJittersWithinItsNoise) {
+  GameObject* g = world->Instantiate(kMissile, {}, Quat::Identity());
+  auto* m = g->GetComponent<MoverMissile>();
+  m->Noise = {5, 0, 1};
+  m->Speed = m->SpeedMax = 600;
+  float spread = 0;
+  for (int i = 0; i < 30; ++i) {
+    Frames(1);
+    const Vec3 v = g->GetComponent<Rigidbody>()->velocity();
+    EXPECT_LE(std::fabs(v.x), 5.0f);
+    EXPECT_EQ(v.y, 0.0f);
+    EXPECT_NEAR(v.z, 600 * kDt, 1.0f + 1e-4f);
+    spread = std::max(spread, std::fabs(v.x));
+  }
+  EXPECT_GT(spread, 1.0f);
+}
+
+TEST_F(Weapons, MissileTurnsTowardItsTargetAndDropsOneOutsideItsCone) {
+  GameObject* ahead = Enemy({50, 0, 100});
+  GameObject* g = world->Instantiate(kMissile, {}, Quat::Identity());
+  auto* m = g->GetComponent<MoverMissile>();
+  m->Target = ahead;
+  Frames(30);
+  EXPECT_EQ(m->Target.Get(), ahead);
+  EXPECT_GT(Vec3::Dot(g->transform()->forward(), Vec3{50, 0, 100}.Normalized()), 0.99f);
+
+  GameObject* g2 = world->Instantiate(kMissile, {0, 0, 500}, Quat::Identity());
+  auto* m2 = g2->GetComponent<MoverMissile>();
+  m2->Target = Enemy({0, 100, 500});  // straight up: outside a 60 degree cone
+  Frames(1);
+  EXPECT_FALSE(m2->Target);
+  EXPECT_FALSE(m2->locked);
+}
+
+TEST_F(Weapons, MissileSeeksOnlyAfterItsLockDelayAndAgainAfterLosingTheTarget) {
+  GameObject* near = Enemy({0, 0, 40});
+  GameObject* far = Enemy({0, 0, 60});
+  GameObject* g = world->Instantiate(kMissile, {}, Quat::Identity());
+  auto* m = g->GetComponent<MoverMissile>();
+  m->Seeker = true;
+  m->DurationLock = 40;
+  Frames(41);
+  EXPECT_FALSE(m->Target);
+  EXPECT_EQ(m->timetorock, 41);
+  Frames(1);
+  EXPECT_EQ(m->Target.Get(), near);
+  EXPECT_TRUE(m->locked);
+  world->Destroy(near);
+  Frames(1);
+  EXPECT_FALSE(m->locked);
+  Frames(1);
+  EXPECT_EQ(m->Target.Get(), far);
+}
+
+TEST_F(Weapons, MissileSeekingHonoursRangeConeAndTagOrder) {
+  GameObject* g = world->Instantiate(kMissile, {}, Quat::Identity());
+  auto* m = g->GetComponent<MoverMissile>();
+  m->Seeker = true;
+  m->DurationLock = 0;
+  m->TargetTag = {"Enemy", "Boss"};
+  Enemy({0, 0, 75});        // beyond DistanceLock 70
+  Enemy({40, 0, -10});      // behind the cone
+  Enemy({0, 0, 20});        // nearest, but the first tag
+  GameObject* boss = Enemy({0, 0, 50}, "Boss");
+  Frames(3);
+  EXPECT_EQ(m->Target.Get(), boss);
+}
+
+TEST_F(Weapons, LauncherHandsItsLockToTheMissile) {
+  WeaponLauncher* l = Launcher(kMissile);
+  l->Seeker = true;
+  l->TimeToLock = 0;
+  GameObject* e = Enemy({0, 0, 150});
+  RunUntilTime(0.2f);
+  ASSERT_EQ(l->target.Get(), e);
+  l->Shoot();
+  auto missiles = Live(std::string(kMissile) + "(Clone)");
+  ASSERT_EQ(missiles.size(), 1u);
+  EXPECT_EQ(missiles[0]->GetComponent<MoverMissile>()->Target.Get(), e);
+}
+
+// [SECTION] laser looks
+
+struct LookCase {
+  int style;
+  bool newLook;
+};
+
+class LaserLook : public Weapons, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(LaserLook, StyleChoosesTheLook) {
+  MenuStartRecord::laser_style = GetParam().style;
+  GameObject *oldLook, *newLook;
+  {
+    World::BuildScope scope(*world);
+    GameObject* bolt = Make("bolt");
+    oldLook = world->CreateGameObject("old", bolt->transform());
+    newLook = world->CreateGameObject("new", bolt->transform());
+    oldLook->SetActive(false);
+    newLook->SetActive(false);
+    auto* choice = bolt->AddComponent<LaserChoice>();
+    choice->LaserOld = oldLook;
+    choice->LaserNew = newLook;
+  }
+  Frames(1);
+  EXPECT_EQ(newLook->activeSelf(), GetParam().newLook);
+  EXPECT_EQ(oldLook->activeSelf(), !GetParam().newLook);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LaserLook,
+                         ::testing::Values(LookCase{0, false}, LookCase{1, true}, LookCase{2, true},
+                                           LookCase{-1, true}));
+
+class Looks : public Weapons {
+ protected:
+  template <class Look>
+  void ExpectRendererComesOnAfterFiftyMilliseconds() {
+    GameObject* o = Make("look");
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->SetEnabled(false);
+    r->visible = false;
+    o->AddComponent<Look>();
+    const float started = world->time.time + kDt;  // it starts in the next frame
+    RunUntilTime(started + 0.03f);
+    EXPECT_FALSE(r->visible);
+    RunUntilTime(started + 0.06f);
+    EXPECT_TRUE(r->visible);
+    EXPECT_TRUE(r->enabled());
+    EXPECT_FALSE(o->GetComponent<Look>()->IsInvoking("Appear"));
+  }
+};
+
+TEST_F(Looks, OldLookAndPlainLaserShowAfterFiftyMilliseconds) {
+  ExpectRendererComesOnAfterFiftyMilliseconds<LaserOld>();
+  ExpectRendererComesOnAfterFiftyMilliseconds<laser>();
+}
+
+TEST_F(Weapons, NewLookTrailGrowsAfterAQuarterSecond) {
+  GameObject* o = Make("look");
+  auto* trail = o->AddComponent<TrailRenderer>();
+  trail->trailTime = 0.01f;
+  o->AddComponent<LaserNew>()->lasertrail = trail;
+  RunUntilTime(0.25f);
+  EXPECT_FLOAT_EQ(trail->trailTime, 0.01f);
+  RunUntilTime(0.29f);
+  EXPECT_FLOAT_EQ(trail->trailTime, 0.25f);
+}
+
+}  // namespace
