@@ -15,7 +15,7 @@ using K = GameManagerState;
 using S = SceneSlot;
 using Step = MissionStep;
 
-enum class Lock { No, Yes, Keep };
+enum class Lock { No, Yes };
 
 struct Other {
   std::optional<bool> inTheVoidmoon{};
@@ -228,7 +228,8 @@ const std::vector<Row>& RebellionRows() {
       /* 57 */ {25, K::TARGET_DREKK, 0, Lock::Yes, kPaused, No,
                 {Put(&G::Tavisk, {9000, -400, 5600}, S::TaviskPlane),
                  Put(&G::Voidmoon2_NoShield, {-256, 58, -4000}, kStation2Turn, S::VoidmoonIIClone)}},
-      /* 58 */ {1, K::TARGET_VMII, 0, Lock::Keep, kPaused, No,
+      // The tunnel run used to inherit the lock of whatever was flown before; it flies unlocked.
+      /* 58 */ {1, K::TARGET_VMII, 0, Lock::No, kPaused, No,
                 {Put(&G::Tavisk, {9000, -400, 5600}, S::TaviskPlane),
                  Put(&G::Voidmoon2_NoShield, {-256, 58, -4000}, kStation2Turn, S::VoidmoonIIClone)}},
       /* 59 */ {3, K::TARGET_RAV, 0, Lock::No, kNone, Yes,
@@ -286,7 +287,7 @@ MissionPlan PlanRebellion(int mission, int difficulty, int fighter) {
     if (fighter == kFreighter && mission == 24) row = &FreighterMission24();
     MissionCounters& c = plan.counters;
     c.game_pass_cnt = RebellionCounter(mission, row->counter, difficulty);
-    if (row->lock != Lock::Keep) c.weapon_lock = row->lock == Lock::Yes;
+    c.weapon_lock = row->lock == Lock::Yes;
     c.target_type = row->kind;
     c.enemy_type = row->enemy;
     c.inTheVoidmoon = row->other.inTheVoidmoon;
@@ -334,7 +335,7 @@ std::vector<Step> HundraField(std::vector<Step> runners) {
                         Put(&G::planet3, {960, 23, -700})});
 }
 
-// Index 0 is mission 1. Lock::Keep never occurs here.
+// Index 0 is mission 1.
 const std::vector<Row>& RepublicRows() {
   static const std::vector<Row> rows = {
       /* 1 */ {8, K::TARGET_DREKK, 0, Lock::No, kNone, No, NyraWings({})},

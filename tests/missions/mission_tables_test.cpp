@@ -18,7 +18,7 @@ namespace {
 
 // [SECTION] the campaign tables as written for the designers
 
-// lock: 'n' no, 'y' yes, '-' not written. other: G donotGenerate, V inTheVoidmoon, T intrench.
+// lock: 'n' no, 'y' yes. other: G donotGenerate, V inTheVoidmoon, T intrench.
 struct Expect {
   int counter, kind, enemy;
   char lock;
@@ -56,7 +56,7 @@ const Expect kRebellion[61] = {
     /* 51 */ {2, 5, 0, 'n', true, ""},     /* 52 */ {3, 16, 0, 'n', false, "G"},
     /* 53 */ {1, 22, 0, 'n', true, ""},    /* 54 */ {2, 12, 3, 'n', true, ""},
     /* 55 */ {1, 7, 0, 'n', true, ""},     /* 56 */ {6, 8, 0, 'n', true, ""},
-    /* 57 */ {25, 1, 0, 'y', false, "G"},  /* 58 */ {1, 26, 0, '-', false, "G"},
+    /* 57 */ {25, 1, 0, 'y', false, "G"},  /* 58 */ {1, 26, 0, 'n', false, "G"},  // 58: unlocked, not inherited
     /* 59 */ {3, 2, 0, 'n', true, ""},     /* 60 */ {35, 1, 0, 'n', true, ""},
 };
 
@@ -128,11 +128,11 @@ class MissionTables : public DirectorTest {
     return static_cast<int>(std::ranges::count(BuiltNames(), name));
   }
 
-  void CheckState(const Expect& e, int counter, bool sentinelLock, const std::string& what) {
+  void CheckState(const Expect& e, int counter, const std::string& what) {
     EXPECT_EQ(K::game_pass_cnt, counter) << what;
     EXPECT_EQ(K::target_type, e.kind) << what;
     EXPECT_EQ(K::enemy_type, e.enemy) << what;
-    EXPECT_EQ(K::weapon_lock, e.lock == '-' ? sentinelLock : e.lock == 'y') << what;
+    EXPECT_EQ(K::weapon_lock, e.lock == 'y') << what;
     EXPECT_EQ(K::donotGenerate, Has(e.other, 'G')) << what;
     EXPECT_EQ(K::inTheVoidmoon, Has(e.other, 'V')) << what;
     EXPECT_EQ(K::intrench, Has(e.other, 'T')) << what;
@@ -145,15 +145,14 @@ TEST_F(MissionTables, RebellionStateForEveryMissionDifficultyAndFighter) {
   for (int fighter : {0, 4})
     for (int m = 1; m <= 60; ++m)
       for (int d = 0; d < 4; ++d) {
-        const bool sentinelLock = (m + d) % 2 == 0;
-        Sentinels(sentinelLock);
+        Sentinels((m + d) % 2 == 0);
         GameManager* gm = Fly(Campaign::Rebellion, m, d, fighter);
         Expect e = kRebellion[m];
         if (fighter == 4 && kFreighterRows.contains(m)) e = kFreighterRows.at(m);
         const int counter = kByDifficulty.contains(m) ? kByDifficulty.at(m)[static_cast<size_t>(d)] : e.counter;
         const std::string what = "mission " + std::to_string(m) + " difficulty " + std::to_string(d) + " fighter " +
                                  std::to_string(fighter);
-        CheckState(e, counter, sentinelLock, what);
+        CheckState(e, counter, what);
         EXPECT_EQ(gm->pre_drekk_gen, e.presets) << what;
         EXPECT_EQ(BuiltCount("PresetDrekk"), e.presets ? 2 : 0) << what;
 
@@ -168,11 +167,10 @@ TEST_F(MissionTables, RebellionStateForEveryMissionDifficultyAndFighter) {
 TEST_F(MissionTables, RepublicStateForEveryMissionAndDifficulty) {
   for (int m = 1; m <= 22; ++m)
     for (int d = 0; d < 4; ++d) {
-      const bool sentinelLock = (m + d) % 2 == 1;
-      Sentinels(sentinelLock);
+      Sentinels((m + d) % 2 == 1);
       GameManager* gm = Fly(Campaign::Republic, m, d, d + 2);
       const std::string what = "mission " + std::to_string(m) + " difficulty " + std::to_string(d);
-      CheckState(kRepublic[m], kRepublic[m].counter, sentinelLock, what);
+      CheckState(kRepublic[m], kRepublic[m].counter, what);
       EXPECT_TRUE(gm->pre_drekk_gen) << what;
       EXPECT_EQ(BuiltCount("PresetDrekk"), 0) << "no preset groups in this campaign, " << what;
       EXPECT_EQ(sortie::MissionCountersFor(Campaign::Republic, m, d).game_pass_cnt, kRepublic[m].counter) << what;
@@ -209,6 +207,14 @@ TEST_F(MissionTables, UnknownMissionNumbersAskForThirtyFiveKillsAndKeepTheRest) 
     Frames(1);
     for (const auto& ally : allies) EXPECT_FALSE(ally) << "allies leave, mission " << m;
   }
+}
+
+TEST_F(MissionTables, TunnelRunFliesUnlockedWhateverCameBefore) {
+  Fly(Campaign::Rebellion, 57);
+  ASSERT_TRUE(K::weapon_lock);
+  NewWorld();
+  Fly(Campaign::Rebellion, 58);
+  EXPECT_FALSE(K::weapon_lock);
 }
 
 TEST_F(MissionTables, AfterProcessStartAnUnknownMissionFliesKindOneWithoutLock) {
