@@ -1,0 +1,1 @@
+#include "piloting/player_manager.h"
