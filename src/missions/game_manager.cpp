@@ -1,6 +1,5 @@
 #include "missions/game_manager.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "missions/game_ui_base.h"

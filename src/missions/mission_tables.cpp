@@ -1,7 +1,6 @@
 #include "missions/mission_tables.h"
 
 #include <algorithm>
-#include <array>
 #include <iterator>
 
 namespace sortie {
