@@ -12,6 +12,7 @@
 #include "missions/mission_state.h"
 #include "piloting/player_manager.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particle_emitter.h"
 #include "platform/scene/game_object.h"
@@ -571,6 +572,23 @@ TEST_F(HitPoints, CollisionBlamesTheObjectHitAndPlaysItsSound) {
   EXPECT_EQ(reaction->calls, 1);
   EXPECT_EQ(reaction->lastKiller.Get(), rock);
   EXPECT_EQ(world->audio.history.size(), 4u);
+}
+
+TEST_F(HitPoints, CraftFlownIntoSceneryTakesTheHitThroughThePhysicsStep) {
+  world->physics().gravity = Vec3{};
+  GameObject* wall = Make("Wall");
+  wall->SetTag("Scene");
+  wall->transform()->SetPosition({0, 0, 10});
+  wall->AddComponent<platform::BoxCollider>()->size = {20, 20, 1};
+  DamageManager* hp = Target("Craft", [](DamageManager& d) {
+    d.HPmax = 1000;
+    d.gameObject()->AddComponent<sortie::FlightOnHit>();
+    d.gameObject()->AddComponent<platform::SphereCollider>()->radius = 1.0f;
+    d.gameObject()->AddComponent<platform::Rigidbody>()->SetVelocity({0, 0, 40});
+  });
+  if (world->physics().OverlapSphere(Vec3{0, 0, 10}, 1.0f).empty()) GTEST_SKIP() << "physics backend does not simulate yet";
+  host->RunSeconds(1.0f);
+  EXPECT_EQ(hp->HP, 900) << "one hit on entering the contact, none while it lasts";
 }
 
 TEST_F(HitPoints, ContactDamageWithoutHitPointsIsHarmless) {
