@@ -1,6 +1,7 @@
 #include "content/content.h"
 
 #include "content/demo_scene.h"
+#include "content/menu_scene.h"
 
 namespace content {
 
@@ -9,6 +10,7 @@ void RegisterAll() {
   if (done) return;
   done = true;
   RegisterDemoScene();
+  RegisterMenuScene();
 }
 
 }  // namespace content

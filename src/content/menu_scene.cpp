@@ -1,0 +1,429 @@
+#include "content/menu_scene.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_source.h"
+#include "platform/gui/ui_elements.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/scene/world.h"
+#include "screens/menu_start.h"
+#include "screens/ui_objects.h"
+
+namespace content {
+
+namespace {
+
+using platform::Color;
+using platform::GameObject;
+using platform::Rect;
+using platform::TextAnchor;
+using platform::TextureRef;
+using platform::UiButton;
+using platform::UiImage;
+using platform::UiText;
+using sortie::MenuStart;
+
+// [SECTION] plain sprites: flat framed boxes, one colour family per use
+
+TextureRef Framed(const std::string& name, Color fill, Color edge, int border = 2) {
+  constexpr int kSize = 32;
+  auto t = std::make_shared<platform::Texture>(name, kSize, kSize);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      bool rim = x < border || y < border || x >= kSize - border || y >= kSize - border;
+      t->SetPixel(x, y, rim ? edge : fill);
+    }
+  return t;
+}
+
+TextureRef Padlock() {
+  constexpr int kSize = 32;
+  auto t = std::make_shared<platform::Texture>("menu_lock", kSize, kSize);
+  Color body{0.86f, 0.22f, 0.18f, 1}, shackle{0.85f, 0.85f, 0.9f, 1};
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      float dx = static_cast<float>(x) - 15.5f, dy = static_cast<float>(y) - 14.0f;
+      float r = std::sqrt(dx * dx + dy * dy);
+      if (y >= 14 && y < 30 && x >= 5 && x < 27) t->SetPixel(x, y, body);
+      else if (y < 14 && r >= 6.5f && r <= 9.5f) t->SetPixel(x, y, shackle);
+    }
+  return t;
+}
+
+// A soft colour from a name, so each briefing picture and fighter reads differently.
+Color Tint(const std::string& name, float hueFrom, float hueSpan) {
+  unsigned h = 2166136261u;
+  for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  float hue = hueFrom + hueSpan * static_cast<float>(h % 1000u) / 1000.0f;
+  auto channel = [hue](float shift) { return 0.45f + 0.35f * std::cos(6.2831853f * (hue + shift)); };
+  return {channel(0.0f), channel(0.33f), channel(0.67f), 1};
+}
+
+platform::AudioClipRef ClickSound() {
+  constexpr int kRate = 22050;
+  std::vector<float> s(static_cast<size_t>(kRate * 0.04f));
+  for (size_t i = 0; i < s.size(); ++i) {
+    float t = static_cast<float>(i) / kRate;
+    s[i] = 0.5f * std::sin(6.2831853f * 1400.0f * t) * std::exp(-t / 0.008f);
+  }
+  return std::make_shared<platform::AudioClip>("menu_click", kRate, std::move(s));
+}
+
+// [SECTION] layout: rectangles are fractions of the screen; squares and fonts follow its height
+
+class Layout {
+ public:
+  explicit Layout(platform::World& w) : w_(w), screen_(w.screenSize()) {}
+
+  float Square(float heightFraction) const { return heightFraction * screen_.y / std::max(1.0f, screen_.x); }
+  int Font(float heightFraction) const { return std::max(10, static_cast<int>(screen_.y * heightFraction)); }
+
+  GameObject* Node(const std::string& name, GameObject* parent) {
+    return w_.CreateGameObject(name, parent ? parent->transform() : nullptr);
+  }
+  UiImage* Image(const std::string& name, GameObject* parent, Rect r, TextureRef tex, int order, bool blocks = false) {
+    GameObject* o = Node(name, parent);
+    auto* img = o->AddComponent<UiImage>();
+    img->anchor = platform::UiAnchor::Fraction(r);
+    img->texture = std::move(tex);
+    img->sortOrder = order;
+    img->raycastTarget = blocks;
+    img->scaleMode = platform::ScaleMode::StretchToFill;
+    return img;
+  }
+  UiText* Text(const std::string& name, GameObject* parent, Rect r, std::string text, float font, int order,
+               Color color = Color::White(), TextAnchor align = TextAnchor::MiddleCenter) {
+    GameObject* o = Node(name, parent);
+    auto* t = o->AddComponent<UiText>();
+    t->anchor = platform::UiAnchor::Fraction(r);
+    t->text = std::move(text);
+    t->fontSize = Font(font);
+    t->color = color;
+    t->alignment = align;
+    t->sortOrder = order;
+    return t;
+  }
+  UiButton* Button(const std::string& name, GameObject* parent, Rect r, TextureRef tex, std::string text, int order) {
+    GameObject* o = Node(name, parent);
+    auto* b = o->AddComponent<UiButton>();
+    b->anchor = platform::UiAnchor::Fraction(r);
+    b->texture = std::move(tex);
+    b->text = std::move(text);
+    b->fontSize = Font(0.042f);
+    b->sortOrder = order;
+    return b;
+  }
+
+ private:
+  platform::World& w_;
+  platform::Vec2 screen_;
+};
+
+struct Sprites {
+  TextureRef panel = Framed("menu_panel", {0.03f, 0.06f, 0.12f, 0.94f}, {0.3f, 0.5f, 0.75f, 1});
+  TextureRef button = Framed("menu_button", {0.06f, 0.16f, 0.28f, 0.92f}, {0.35f, 0.55f, 0.8f, 1});
+  TextureRef selectimg = Framed("menu_select", {0.1f, 0.42f, 0.62f, 0.95f}, {0.6f, 0.95f, 1.0f, 1}, 3);
+  TextureRef unselectimg = Framed("menu_unselect", {0.05f, 0.1f, 0.2f, 0.9f}, {0.22f, 0.32f, 0.48f, 1});
+  TextureRef selecty = Framed("menu_frame_on", {0.12f, 0.1f, 0.02f, 0.85f}, {1.0f, 0.86f, 0.1f, 1}, 3);
+  TextureRef selectn = Framed("menu_frame_off", {0.03f, 0.06f, 0.12f, 0.85f}, {0.22f, 0.3f, 0.42f, 1});
+  TextureRef lock = Padlock();
+  TextureRef coin = Framed("menu_coin", {1.0f, 0.8f, 0.15f, 1}, {0.7f, 0.5f, 0.05f, 1});
+  TextureRef dialog = Framed("menu_dialog", {0.0f, 0.01f, 0.04f, 0.96f}, {0.0f, 0.01f, 0.04f, 0.96f}, 0);
+  TextureRef loadFrame = Framed("menu_load_frame", {0.05f, 0.08f, 0.14f, 1}, {0.5f, 0.55f, 0.65f, 1});
+  TextureRef loadFill = Framed("menu_load_fill", {1.0f, 0.92f, 0.02f, 1}, {1.0f, 0.92f, 0.02f, 1}, 0);
+};
+
+// [SECTION] pieces of the menu
+
+void BuildTopRow(Layout& l, MenuStart* m, GameObject* root, const Sprites& s) {
+  l.Text("Title", root, {0.03f, 0.04f, 0.22f, 0.09f}, "SORTIE", 0.065f, 10, Color::Yellow(), TextAnchor::MiddleLeft);
+
+  UiButton* reb = l.Button("RebellionBut", root, {0.305f, 0.04f, 0.19f, 0.09f}, s.unselectimg, "REBELLION", 12);
+  UiButton* rep = l.Button("RepublicBut", root, {0.505f, 0.04f, 0.19f, 0.09f}, s.unselectimg, "REPUBLIC", 12);
+  m->RebellionBut = reb->gameObject();
+  m->RepublicBut = rep->gameObject();
+  sortie::ui::BindClick(reb->gameObject(), m, "But_Rebellion");
+  sortie::ui::BindClick(rep->gameObject(), m, "But_Republic");
+
+  float coin = l.Square(0.06f);
+  l.Image("GoldIcon", root, {0.76f - coin, 0.055f, coin, 0.06f}, s.coin, 10);
+  m->GoldenText = l.Text("GoldenText", root, {0.77f, 0.04f, 0.2f, 0.09f}, "0", 0.05f, 10, Color::Yellow(),
+                         TextAnchor::MiddleLeft);
+}
+
+void BuildDifficulty(Layout& l, MenuStart* m, GameObject* root, const Sprites& s) {
+  GameObject* group = l.Node("DiffcultG", root);
+  m->DiffcultG = group;
+  const char* labels[4] = {"Easy", "Normal", "Hard", "Super"};
+  const char* names[4] = {"EasyBut", "NormalBut", "HardBut", "SuperBut"};
+  const char* handlers[4] = {"Button_Easy", "Button_Normal", "Button_Hard", "Button_Super"};
+  MenuStart::ObjectRef* fields[4] = {&m->EasyBut, &m->NormalBut, &m->HardBut, &m->SuperBut};
+  constexpr float kW = 0.11f, kGap = 0.01f, kY = 0.17f, kH = 0.08f;
+  float x0 = 0.5f - (4 * kW + 3 * kGap) / 2;
+  float lockSize = l.Square(0.055f);
+  for (int i = 0; i < 4; ++i) {
+    float x = x0 + static_cast<float>(i) * (kW + kGap);
+    UiButton* b = l.Button(names[i], group, {x, kY, kW, kH}, s.unselectimg, labels[i], 12);
+    *fields[i] = b->gameObject();
+    sortie::ui::BindClick(b->gameObject(), m, handlers[i]);
+    if (i >= 2) {
+      UiImage* lock = l.Image(i == 2 ? "HardLockImg" : "SuperLockImg", b->gameObject(),
+                              {x + kW - lockSize - 0.004f, kY + 0.012f, lockSize, 0.055f}, s.lock, 13);
+      (i == 2 ? m->HardLockImg : m->SuperLockImg) = lock->gameObject();
+    }
+  }
+}
+
+struct FighterSpec {
+  const char* name;
+  const char* frame;
+  const char* picture;
+  const char* lock;     // null: never locked
+  const char* handler;  // null: chosen through SelectFreeFighter
+};
+
+void BuildFighterRow(Layout& l, MenuStart* m, GameObject* group, const Sprites& s, int campaign) {
+  static const FighterSpec kWings[6] = {
+      {"Korvane", "SelectKorvane", "KorvaneImg", nullptr, nullptr},
+      {"Dashel", "SelectDashel", "DashelImg", nullptr, nullptr},
+      {"Pelorin", "SelectPelorin", "PelorinImg", nullptr, nullptr},
+      {"Gethrin", "SelectGethrin", "GethrinImg", nullptr, nullptr},
+      {"Zephran", "SelectZephran", "ZephranImg", "ZephranLockimg", "But_SelectZephran"},
+      {"Tolvan", "SelectTolvan", "TolvanImg", "TolvanLockimg", "But_SelectTolvan"},
+  };
+  static const FighterSpec kFighters[6] = {
+      {"Orvel", "SelectORVEL", "ORVELImg", nullptr, "But_SelectOrvel"},
+      {"Nyra", "SelectNyra", "NyraImg", nullptr, "But_SelectNyra"},
+      {"Tarvosk", "SelectTARVOSK", "TARVOSKImg", nullptr, "But_SelectTarvosk"},
+      {"RepY", "SelectRepY", "RepYImg", "RepYLockimg", "But_SelectRepY"},
+      {"Solvar", "SelectSolvarFighter", "SolvarFighterImg", "SolvarLockimg", "But_SelectSolvarFighter"},
+      {"Vesk", "SelectVeskFighter", "VeskFighterImg", "VeskLockimg", "But_SelectVeskFighter"},
+  };
+  bool republic = campaign == MenuStart::REPUBLIC;
+  const FighterSpec* specs = republic ? kFighters : kWings;
+  std::array<MenuStart::ObjectRef*, 6> frames = republic ? m->FighterFrames() : m->WingFrames();
+  MenuStart::ImageRef* pictures[6] = {&m->KorvaneImg, &m->DashelImg, &m->PelorinImg,
+                                      &m->GethrinImg, &m->ZephranImg, &m->TolvanImg};
+  MenuStart::ImageRef* republicPictures[6] = {&m->ORVELImg, &m->NyraImg, &m->TARVOSKImg,
+                                              &m->RepYImg, &m->SolvarFighterImg, &m->VeskFighterImg};
+  MenuStart::ObjectRef* locks[6] = {nullptr, nullptr, nullptr, nullptr, &m->ZephranLockimg, &m->TolvanLockimg};
+  MenuStart::ObjectRef* republicLocks[6] = {nullptr, nullptr, nullptr, &m->RepYLockimg, &m->SolvarLockimg, &m->VeskLockimg};
+
+  constexpr float kY = 0.3f, kH = 0.22f, kGap = 0.012f;
+  float w = l.Square(kH);
+  float x0 = 0.5f - (6 * w + 5 * kGap) / 2;
+  float lockSize = l.Square(0.07f);
+  for (int i = 0; i < 6; ++i) {
+    const FighterSpec& f = specs[i];
+    float x = x0 + static_cast<float>(i) * (w + kGap);
+    UiButton* frame = l.Button(f.frame, group, {x, kY, w, kH}, s.selectn, "", 20);
+    *frames[static_cast<size_t>(i)] = frame->gameObject();
+    UiImage* pic = l.Image(f.picture, frame->gameObject(), {x + w * 0.12f, kY + kH * 0.1f, w * 0.76f, kH * 0.62f},
+                           nullptr, 21);
+    *(republic ? republicPictures : pictures)[i] = pic;
+    l.Text(std::string(f.frame) + "Name", frame->gameObject(), {x, kY + kH * 0.74f, w, kH * 0.22f}, f.name, 0.034f,
+           22);
+    if (f.lock) {
+      UiImage* lock = l.Image(f.lock, frame->gameObject(), {x + w - lockSize - 0.004f, kY + 0.008f, lockSize, 0.07f},
+                              s.lock, 23);
+      *(republic ? republicLocks : locks)[i] = lock->gameObject();
+    }
+    if (f.handler) {
+      sortie::ui::BindClick(frame->gameObject(), m, f.handler);
+    } else {
+      int type = i;
+      frame->onClick = [ref = platform::Ref<MenuStart>(m), type] {
+        if (MenuStart* menu = ref.Get()) menu->SelectFreeFighter(MenuStart::REBELLION, type);
+      };
+    }
+  }
+}
+
+void BuildMissionSelector(Layout& l, MenuStart* m, GameObject* root, const Sprites& s) {
+  GameObject* group = l.Node("SelectMisionG", root);
+  m->SelectMisionG = group;
+  constexpr float kY = 0.62f, kH = 0.13f, kW = 0.3f, kGap = 0.015f;
+  float arrow = l.Square(kH);
+  float x = 0.5f - kW / 2;
+  UiButton* left = l.Button("MissionL", group, {x - kGap - arrow, kY, arrow, kH}, s.button, "<", 30);
+  UiButton* attack = l.Button("AttackBut", group, {x, kY, kW, kH}, s.button, "", 30);
+  UiButton* right = l.Button("MissionR", group, {x + kW + kGap, kY, arrow, kH}, s.button, ">", 30);
+  left->fontSize = right->fontSize = l.Font(0.07f);
+  sortie::ui::BindClick(left->gameObject(), m, "But_SelectMissionL");
+  sortie::ui::BindClick(attack->gameObject(), m, "But_SelectMissionS");
+  sortie::ui::BindClick(right->gameObject(), m, "But_SelectMissionR");
+  m->AttackText = l.Text("AttackText", attack->gameObject(), {x, kY, kW, kH}, "Attack 1/60", 0.055f, 31,
+                         Color::Yellow());
+  float lock = l.Square(0.08f);
+  m->AttackLock = l.Image("AttackLock", attack->gameObject(), {x + 0.01f, kY + (kH - 0.08f) / 2, lock, 0.08f}, s.lock, 32)
+                      ->gameObject();
+}
+
+void BuildHangarButtons(Layout& l, MenuStart* m, GameObject* root, const Sprites& s) {
+  UiButton* up = l.Button("UpgradS", root, {0.03f, 0.84f, 0.17f, 0.11f}, s.button, "Upgrade", 12);
+  UiButton* set = l.Button("SettingS", root, {0.8f, 0.84f, 0.17f, 0.11f}, s.button, "Settings", 12);
+  m->UpgradS = up->gameObject();
+  m->SettingS = set->gameObject();
+  auto open = [ref = platform::Ref<MenuStart>(m)](int mode) {
+    return [ref, mode] {
+      if (MenuStart* menu = ref.Get()) menu->OpenHangar(mode);
+    };
+  };
+  up->onClick = open(MenuStart::MODE_UPGRADE);
+  set->onClick = open(MenuStart::MODE_SETTINGS);
+}
+
+void BuildBriefing(Layout& l, MenuStart* m, GameObject* root, const Sprites& s) {
+  GameObject* panel = l.Node("mission", root);
+  m->mission = panel;
+  l.Image("MissionBack", panel, {0.12f, 0.1f, 0.76f, 0.8f}, s.panel, 100, true);
+  l.Text("MissionTitle", panel, {0.14f, 0.12f, 0.72f, 0.07f}, "Briefing", 0.05f, 101, Color::Yellow());
+  float pic = l.Square(0.36f);
+  m->MissionImg = l.Image("MissionImg", panel, {0.5f - pic / 2, 0.2f, pic, 0.36f}, nullptr, 101);
+  m->MissionText = l.Text("MissionText", panel, {0.14f, 0.58f, 0.72f, 0.16f}, "", 0.045f, 101);
+  UiButton* cancel = l.Button("CancelBut", panel, {0.3f, 0.77f, 0.18f, 0.1f}, s.button, "Cancel", 102);
+  UiButton* go = l.Button("GoBut", panel, {0.52f, 0.77f, 0.18f, 0.1f}, s.selectimg, "Go", 102);
+  sortie::ui::BindClick(cancel->gameObject(), m, "But_CancelAttack");
+  sortie::ui::BindClick(go->gameObject(), m, "But_GoAttack");
+  panel->SetActive(false);
+}
+
+GameObject* BuildLockPanel(Layout& l, MenuStart* m, GameObject* root, const Sprites& s, const std::string& name,
+                           const std::string& title, const std::string& message, const char* okHandler,
+                           MenuStart::TextRef* messageText, MenuStart::TextRef* okText) {
+  GameObject* panel = l.Node(name, root);
+  l.Image(name + "Back", panel, {0.14f, 0.18f, 0.72f, 0.64f}, s.panel, 110, true);
+  l.Text(name + "Title", panel, {0.16f, 0.21f, 0.68f, 0.09f}, title, 0.055f, 111, Color::Yellow());
+  UiText* msg = l.Text(name + "Mtxt", panel, {0.16f, 0.34f, 0.68f, 0.2f}, message, 0.036f, 111);
+  if (messageText) *messageText = msg;
+  if (okHandler) {
+    UiButton* ok = l.Button(name + "OK", panel, {0.52f, 0.62f, 0.2f, 0.12f}, s.selectimg, "", 112);
+    sortie::ui::BindClick(ok->gameObject(), m, okHandler);
+    UiText* label = l.Text(name + "OKtxt", ok->gameObject(), {0.52f, 0.62f, 0.2f, 0.12f}, "Waiting", 0.045f, 113);
+    if (okText) *okText = label;
+  }
+  Rect close = okHandler ? Rect{0.28f, 0.62f, 0.2f, 0.12f} : Rect{0.4f, 0.62f, 0.2f, 0.12f};
+  UiButton* cancel = l.Button(name + "Close", panel, close, s.button, "Close", 112);
+  sortie::ui::BindClick(cancel->gameObject(), m, "But_CancelLockInfo");
+  panel->SetActive(false);
+  return panel;
+}
+
+void BuildLockPanels(Layout& l, MenuStart* m, GameObject* root, const Sprites& s) {
+  m->ZephranLockInfo = BuildLockPanel(l, m, root, s, "ZephranLockInfo", "Zephran's freighter",
+                                      "Pass mission 12 on Normal or Easy to fly the freighter", nullptr, nullptr, nullptr);
+  m->RepYLockInfo = BuildLockPanel(l, m, root, s, "RepYLockInfo", "RepY",
+                                   "Pass mission 20 on Normal or Easy to fly RepY", nullptr, nullptr, nullptr);
+  m->TolvanLockInfo = BuildLockPanel(l, m, root, s, "TolvanLockInfo", "Tolvan", "", "UnlockTolvanOK",
+                                     &m->TolvanLockMtxt, &m->TolvanLockOKtxt);
+  m->SolvarLockInfo = BuildLockPanel(l, m, root, s, "SolvarLockInfo", "Solvar", "", "UnlockSolvarOK",
+                                     &m->SolvarLockMtxt, &m->SolvarLockOKtxt);
+  m->VeskLockInfo = BuildLockPanel(l, m, root, s, "VeskLockInfo", "Vesk", "", "UnlockSolvarOK", &m->VeskLockMtxt,
+                                   &m->VeskLockOKtxt);
+}
+
+void BuildCalibrateNotice(Layout& l, MenuStart* m, GameObject* root, const Sprites& s) {
+  GameObject* notice = l.Node("CalibrateObj", root);
+  m->CalibrateObj = notice;
+  l.Image("CalibrateBack", notice, {0.25f, 0.3f, 0.5f, 0.3f}, s.panel, 300, true);
+  l.Text("CalibrateTitle", notice, {0.27f, 0.34f, 0.46f, 0.1f}, "Calibrating tilt control", 0.05f, 301,
+         Color::Yellow());
+  l.Text("CalibrateHint", notice, {0.27f, 0.45f, 0.46f, 0.1f}, "Hold the device the way you will fly", 0.036f, 301);
+  notice->SetActive(false);
+}
+
+void AssignSprites(MenuStart* m, const Sprites& s) {
+  m->selectimg = s.selectimg;
+  m->unselectimg = s.unselectimg;
+  m->selecty = s.selecty;
+  m->selectn = s.selectn;
+  m->gui_dialogb = s.dialog;
+  m->gui_loadbot = s.loadFrame;
+  m->gui_load = s.loadFill;
+
+  struct Named {
+    const char* name;
+    MenuStart::Sprite MenuStart::*field;
+  };
+  static const Named kBriefing[] = {
+      {"drekk1", &MenuStart::drekk1}, {"drekk3", &MenuStart::drekk3}, {"drekkd", &MenuStart::drekkd},
+      {"zephran", &MenuStart::zephran}, {"rav1", &MenuStart::rav1}, {"rav2", &MenuStart::rav2},
+      {"rav3", &MenuStart::rav3}, {"frigate", &MenuStart::frigate}, {"cannon", &MenuStart::cannon},
+      {"shuttle", &MenuStart::shuttle}, {"shieldg", &MenuStart::shieldg}, {"voidmoonimg", &MenuStart::voidmoonimg},
+      {"pyretowerimg", &MenuStart::pyretowerimg}, {"hundraimg", &MenuStart::hundraimg},
+      {"dockwingimg", &MenuStart::dockwingimg}, {"corveetimg", &MenuStart::corveetimg},
+      {"transportimg", &MenuStart::transportimg}, {"drekkbombimg", &MenuStart::drekkbombimg},
+      {"planetimg", &MenuStart::planetimg}, {"engineimg", &MenuStart::engineimg},
+      {"quadroximg", &MenuStart::quadroximg}, {"duallaserimg", &MenuStart::duallaserimg},
+      {"rv_tank", &MenuStart::rv_tank}, {"rv_target2", &MenuStart::rv_target2},
+      {"qvlandingimg", &MenuStart::qvlandingimg}, {"cloudyimg", &MenuStart::cloudyimg},
+      {"tankimg", &MenuStart::tankimg}, {"cruiserimg", &MenuStart::cruiserimg},
+      {"escapepodimg", &MenuStart::escapepodimg}, {"vmii_img", &MenuStart::vmii_img},
+      {"tavisk_img", &MenuStart::tavisk_img}, {"republic_frigate", &MenuStart::republic_frigate},
+      {"union_starship_img", &MenuStart::union_starship_img}, {"republic_cruiser", &MenuStart::republic_cruiser},
+      {"qvdimg", &MenuStart::qvdimg}, {"qvdship", &MenuStart::qvdship}, {"coreship", &MenuStart::coreship},
+  };
+  for (const Named& n : kBriefing) m->*n.field = Framed(n.name, Tint(n.name, 0.5f, 0.3f), {0.7f, 0.8f, 0.9f, 1});
+
+  // Fighters: warm colours for the rebellion, cool ones for the republic.
+  static const Named kWings[] = {{"korvaneimg", &MenuStart::korvaneimg}, {"dashelimg", &MenuStart::dashelimg},
+                                 {"pelorinimg", &MenuStart::pelorinimg}, {"gethrinimg", &MenuStart::gethrinimg},
+                                 {"zephranimg", &MenuStart::zephranimg}, {"tolvanimg", &MenuStart::tolvanimg}};
+  static const Named kFighters[] = {{"orvelimg", &MenuStart::orvelimg}, {"nyraimg", &MenuStart::nyraimg},
+                                    {"tarvoskimg", &MenuStart::tarvoskimg}, {"repyimg", &MenuStart::repyimg},
+                                    {"solvarfighterimg", &MenuStart::solvarfighterimg},
+                                    {"Veskfighterimg", &MenuStart::Veskfighterimg}};
+  for (const Named& n : kWings) m->*n.field = Framed(n.name, Tint(n.name, 0.0f, 0.12f), {1, 0.75f, 0.4f, 1});
+  for (const Named& n : kFighters) m->*n.field = Framed(n.name, Tint(n.name, 0.55f, 0.12f), {0.6f, 0.8f, 1, 1});
+}
+
+}  // namespace
+
+void BuildMenuScene(platform::World& w) {
+  GameObject* cam = w.CreateGameObject("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->transform()->SetPosition({0, 0, -30});
+  auto* camera = cam->AddComponent<platform::Camera>();
+  camera->farClipPlane = 3000.0f;
+  GameObject* sun = w.CreateGameObject("Sun");
+  sun->transform()->SetEulerAngles({40, -30, 0});
+  sun->AddComponent<platform::Light>();
+
+  Layout l(w);
+  Sprites s;
+  GameObject* root = w.CreateGameObject("MenuStart");
+  root->AddComponent<platform::AudioSource>();
+  auto* m = root->AddComponent<MenuStart>();
+  m->sound_btn = ClickSound();
+  m->BackGDrekk1 = "BackGDrekk1";
+  m->BackGDrekk2 = "BackGDrekk2";
+  m->BackGDrekk3 = "BackGDrekk3";
+  m->BackZephran = "BackZephran";
+  m->BackEnemySpawn = "BackEnemySpawn";
+  m->BackFriendSpawn = "BackFriendSpawn";
+  AssignSprites(m, s);
+
+  BuildTopRow(l, m, root, s);
+  BuildDifficulty(l, m, root, s);
+  GameObject* wings = l.Node("SelectWingALL", root);
+  GameObject* fighters = l.Node("SelectFighterAll", root);
+  m->SelectWingALL = wings;
+  m->SelectFighterAll = fighters;
+  BuildFighterRow(l, m, wings, s, MenuStart::REBELLION);
+  BuildFighterRow(l, m, fighters, s, MenuStart::REPUBLIC);
+  BuildMissionSelector(l, m, root, s);
+  BuildHangarButtons(l, m, root, s);
+  BuildBriefing(l, m, root, s);
+  BuildLockPanels(l, m, root, s);
+  BuildCalibrateNotice(l, m, root, s);
+}
+
+void RegisterMenuScene() { platform::scenes::Register("mymenu", {{}, BuildMenuScene}); }
+
+}  // namespace content
