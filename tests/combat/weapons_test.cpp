@@ -17,9 +17,11 @@
 #include "missions/mission_state.h"
 #include "piloting/flight_system.h"
 #include "platform/audio/audio_source.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_emitter.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/world.h"
 #include "support/world_fixture.h"
@@ -101,7 +103,8 @@ class Weapons : public testing_support::WorldTest {
       if (o->name() == name && !o->destroyRequested()) out.push_back(o);
     return out;
   }
-  int Count(const std::string& templ) const { return static_cast<int>(Live(templ + "(Clone)").size()); }
+  int Count(const std::string& templ) const { return Named(templ + "(Clone)"); }
+  int Named(const std::string& name) const { return static_cast<int>(Live(name).size()); }
   GameObject* Enemy(Vec3 pos, const std::string& tag = "Enemy") {
     GameObject* o = Make("Enemy(Clone)");
     o->SetTag(tag);
@@ -827,6 +830,174 @@ TEST_F(Weapons, LauncherHandsItsLockToTheMissile) {
   ASSERT_EQ(missiles.size(), 1u);
   EXPECT_EQ(missiles[0]->GetComponent<MoverMissile>()->Target.Get(), e);
 }
+
+// [SECTION] projectile hits
+
+class Hits : public Weapons {
+ protected:
+  Hits() {
+    templates::Register("WeaponsTestSpark", [](World& w) { return w.CreateGameObject("spark"); });
+  }
+  Damage* Shot(const std::string& tag = "Bullet") {
+    GameObject* o = Make("shot");
+    o->SetTag(tag);
+    o->AddComponent<SphereCollider>()->isTrigger = true;
+    return o->AddComponent<Damage>();
+  }
+  DamageManager* Target(const std::string& tag, Collider** hitBox) {
+    GameObject* o = Make("Drekk(Clone)");
+    o->SetTag(tag);
+    *hitBox = o->AddComponent<BoxCollider>();
+    return o->AddComponent<DamageManager>();
+  }
+};
+
+TEST_F(Hits, ContactHandsTheDamageToTheHitObjectWithTheOwnerAsKiller) {
+  GameObject* shooter = Make("Shooter");
+  Collider* box;
+  DamageManager* hp = Target("Enemy", &box);
+  Damage* d = Shot();
+  d->Owner = shooter;
+  d->Effect = "WeaponsTestSpark";
+  d->LifeTimeEffect = 0.5f;
+  Frames(1);
+  const int before = hp->HP;
+  d->OnTriggerEnter(box);
+  d->OnTriggerEnter(box);  // a second contact in the same step detonates nothing more
+  EXPECT_EQ(hp->HP, before - 20);
+  Frames(1);
+  EXPECT_EQ(Named("shot"), 0);
+  EXPECT_EQ(Count("WeaponsTestSpark"), 1);
+  RunUntilTime(world->time.time + 0.55f);
+  EXPECT_EQ(Count("WeaponsTestSpark"), 0);
+}
+
+TEST_F(Hits, ExemptTagsAndContactOffPassThrough) {
+  for (const char* tag : {"Particle", "Bullet", "Exit", "ExitFrimmal", "ExitVoidmoonII", "TrenchArea", "ExitCloudy",
+                          "ExitOssaly", "ExitTavisk", "Laser"}) {
+    Collider* box;
+    DamageManager* hp = Target(tag, &box);
+    Damage* d = Shot("Laser");
+    Frames(1);
+    const int before = hp->HP;
+    d->OnTriggerEnter(box);
+    Frames(1);
+    EXPECT_EQ(hp->HP, before) << tag;
+    EXPECT_EQ(Named("shot"), 1) << tag;
+    world->Destroy(d->gameObject());
+    world->Destroy(hp->gameObject());
+    Frames(1);
+  }
+  // Bodies: only effects, bolts and the projectile's own tag are exempt.
+  Collider* box;
+  DamageManager* hp = Target("Exit", &box);
+  Damage* d = Shot();
+  Frames(1);
+  Collision c;
+  c.gameObject = hp->gameObject();
+  c.collider = box;
+  d->OnCollisionEnter(c);
+  EXPECT_EQ(hp->HP, hp->HPmax - 20);
+
+  Damage* ghost = Shot();
+  ghost->HitedActive = false;
+  Collider* box2;
+  DamageManager* hp2 = Target("Enemy", &box2);
+  Frames(1);
+  ghost->OnTriggerEnter(box2);
+  c.gameObject = hp2->gameObject();
+  ghost->OnCollisionEnter(c);
+  Frames(1);
+  EXPECT_EQ(hp2->HP, hp2->HPmax);
+  EXPECT_FALSE(ghost->destroyed());
+}
+
+TEST_F(Hits, HitOnSomethingWithoutHitPointsStillDetonates) {
+  GameObject* rock = Make("rock");
+  auto* box = rock->AddComponent<BoxCollider>();
+  Damage* d = Shot();
+  Frames(1);
+  d->OnTriggerEnter(box);
+  Frames(1);
+  EXPECT_EQ(Named("shot"), 0);
+}
+
+TEST_F(Hits, TimerDetonatesAndRandomTimerFallsInItsUpperHalf) {
+  Damage* d = Shot();
+  d->TimeActive = 0.5f;
+  Frames(1);
+  RunUntilTime(d->timetemp + 0.45f);
+  EXPECT_EQ(Named("shot"), 1);
+  RunUntilTime(d->timetemp + 0.52f);
+  EXPECT_EQ(Named("shot"), 0);
+
+  for (int i = 0; i < 20; ++i) {
+    Damage* r = Shot();
+    r->TimeActive = 4.0f;
+    r->RandomTimeActive = true;
+    Frames(1);
+    EXPECT_GE(r->TimeActive, 2.0f);
+    EXPECT_LE(r->TimeActive, 4.0f);
+    world->Destroy(r->gameObject());
+  }
+}
+
+TEST_F(Hits, TrailOutlivesTheProjectileWithoutNewParticles) {
+  Damage* d = Shot();
+  GameObject* trail = world->CreateGameObject("trail", d->transform());
+  trail->transform()->SetLocalPosition({0, 0, -2});
+  auto* emitter = trail->AddComponent<ParticleEmitter>();
+  d->DestroyAfterObject = trail;
+  d->DestryAfterDuration = 1.0f;
+  d->transform()->SetPosition({10, 0, 0});
+  Frames(1);
+  d->Active();
+  Frames(1);
+  EXPECT_EQ(Named("shot"), 0);
+  ASSERT_EQ(Named("trail"), 1);
+  EXPECT_EQ(trail->transform()->parent(), nullptr);
+  EXPECT_EQ(trail->transform()->position(), (Vec3{10, 0, -2}));
+  EXPECT_EQ(emitter->emissionRate, 0.0f);
+  RunUntilTime(world->time.time + 1.05f);
+  EXPECT_EQ(Named("trail"), 0);
+}
+
+struct UpgradeCase {
+  int campaign, fighter;
+  bool laserShot, lightShot;
+  int expected;
+};
+
+class Upgrade : public Weapons, public ::testing::WithParamInterface<UpgradeCase> {};
+
+TEST_P(Upgrade, PlayerShotsGainTheFlownFightersUpgrade) {
+  const UpgradeCase c = GetParam();
+  MenuStartRecord::word_select_mode = c.campaign;
+  MenuStartRecord::fighter_type = c.campaign == 1 ? 4 : c.fighter;
+  MenuStartRecord::fighterW2_type = c.campaign == 1 ? c.fighter : 2;
+  MenuStartRecord::laser_lv = 1;
+  MenuStartRecord::laser2_lv = 3;
+  MenuStartRecord::laserw2_lv = 2;
+  MenuStartRecord::laser5w2_lv = 5;
+  MenuStartRecord::light_lv = 4;
+  MenuStartRecord::light1_lv = 0;
+  MenuStartRecord::light3_lv = 6;
+  MenuStartRecord::lightw2_lv = 7;
+  auto* d = Make("shot")->AddComponent<Damage>();
+  d->is_userlaser = c.laserShot;
+  d->is_userlight = c.lightShot;
+  Frames(1);
+  EXPECT_EQ(static_cast<DamageBase*>(d)->Damage, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Upgrade,
+    ::testing::Values(UpgradeCase{0, 2, true, false, 20 + 12}, UpgradeCase{0, 0, true, false, 20 + 4},
+                      UpgradeCase{0, 9, true, false, 20 + 4}, UpgradeCase{1, 0, true, false, 20 + 8},
+                      UpgradeCase{1, 5, true, false, 20 + 20}, UpgradeCase{0, 3, false, true, 20 + 12},
+                      UpgradeCase{0, 1, false, true, 20 + 0}, UpgradeCase{1, 7, false, true, 20 + 14},
+                      // The laser upgrade wins when a shot is marked for both.
+                      UpgradeCase{0, 2, true, true, 20 + 12}, UpgradeCase{0, 2, false, false, 20}));
 
 // [SECTION] laser looks
 
