@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hangar/touch_event.h"
 #include "platform/audio/audio_source.h"
 #include "platform/gui/ui_elements.h"
 #include "platform/render/camera.h"
@@ -185,25 +186,27 @@ struct FighterSpec {
   const char* frame;
   const char* picture;
   const char* lock;     // null: never locked
-  const char* handler;  // null: chosen through SelectFreeFighter
+  const char* handler;  // answered by the menu, or by the hangar component when hangarHandler
+  bool hangarHandler;
 };
 
-void BuildFighterRow(Layout& l, MenuStart* m, GameObject* group, const Sprites& s, int campaign) {
+void BuildFighterRow(Layout& l, MenuStart* m, sortie::TouchEvent* hangar, GameObject* group, const Sprites& s,
+                     int campaign) {
   static const FighterSpec kWings[6] = {
-      {"Korvane", "SelectKorvane", "KorvaneImg", nullptr, nullptr},
-      {"Dashel", "SelectDashel", "DashelImg", nullptr, nullptr},
-      {"Pelorin", "SelectPelorin", "PelorinImg", nullptr, nullptr},
-      {"Gethrin", "SelectGethrin", "GethrinImg", nullptr, nullptr},
-      {"Zephran", "SelectZephran", "ZephranImg", "ZephranLockimg", "But_SelectZephran"},
-      {"Tolvan", "SelectTolvan", "TolvanImg", "TolvanLockimg", "But_SelectTolvan"},
+      {"Korvane", "SelectKorvane", "KorvaneImg", nullptr, "But_SelectKorvane", true},
+      {"Dashel", "SelectDashel", "DashelImg", nullptr, "But_SelectDashel", true},
+      {"Pelorin", "SelectPelorin", "PelorinImg", nullptr, "But_SelectPelorin", true},
+      {"Gethrin", "SelectGethrin", "GethrinImg", nullptr, "But_SelectGethrin", true},
+      {"Zephran", "SelectZephran", "ZephranImg", "ZephranLockimg", "But_SelectZephran", false},
+      {"Tolvan", "SelectTolvan", "TolvanImg", "TolvanLockimg", "But_SelectTolvan", false},
   };
   static const FighterSpec kFighters[6] = {
-      {"Orvel", "SelectORVEL", "ORVELImg", nullptr, "But_SelectOrvel"},
-      {"Nyra", "SelectNyra", "NyraImg", nullptr, "But_SelectNyra"},
-      {"Tarvosk", "SelectTARVOSK", "TARVOSKImg", nullptr, "But_SelectTarvosk"},
-      {"RepY", "SelectRepY", "RepYImg", "RepYLockimg", "But_SelectRepY"},
-      {"Solvar", "SelectSolvarFighter", "SolvarFighterImg", "SolvarLockimg", "But_SelectSolvarFighter"},
-      {"Vesk", "SelectVeskFighter", "VeskFighterImg", "VeskLockimg", "But_SelectVeskFighter"},
+      {"Orvel", "SelectORVEL", "ORVELImg", nullptr, "But_SelectOrvel", false},
+      {"Nyra", "SelectNyra", "NyraImg", nullptr, "But_SelectNyra", false},
+      {"Tarvosk", "SelectTARVOSK", "TARVOSKImg", nullptr, "But_SelectTarvosk", false},
+      {"RepY", "SelectRepY", "RepYImg", "RepYLockimg", "But_SelectRepY", false},
+      {"Solvar", "SelectSolvarFighter", "SolvarFighterImg", "SolvarLockimg", "But_SelectSolvarFighter", false},
+      {"Vesk", "SelectVeskFighter", "VeskFighterImg", "VeskLockimg", "But_SelectVeskFighter", false},
   };
   bool republic = campaign == MenuStart::REPUBLIC;
   const FighterSpec* specs = republic ? kFighters : kWings;
@@ -234,14 +237,8 @@ void BuildFighterRow(Layout& l, MenuStart* m, GameObject* group, const Sprites& 
                               s.lock, 23);
       *(republic ? republicLocks : locks)[i] = lock->gameObject();
     }
-    if (f.handler) {
-      sortie::ui::BindClick(frame->gameObject(), m, f.handler);
-    } else {
-      int type = i;
-      frame->onClick = [ref = platform::Ref<MenuStart>(m), type] {
-        if (MenuStart* menu = ref.Get()) menu->SelectFreeFighter(MenuStart::REBELLION, type);
-      };
-    }
+    platform::Component* target = f.hangarHandler ? static_cast<platform::Component*>(hangar) : m;
+    sortie::ui::BindClick(frame->gameObject(), target, f.handler);
   }
 }
 
@@ -265,18 +262,13 @@ void BuildMissionSelector(Layout& l, MenuStart* m, GameObject* root, const Sprit
                       ->gameObject();
 }
 
-void BuildHangarButtons(Layout& l, MenuStart* m, GameObject* root, const Sprites& s) {
+void BuildHangarButtons(Layout& l, MenuStart* m, sortie::TouchEvent* hangar, GameObject* root, const Sprites& s) {
   UiButton* up = l.Button("UpgradS", root, {0.03f, 0.84f, 0.17f, 0.11f}, s.button, "Upgrade", 12);
   UiButton* set = l.Button("SettingS", root, {0.8f, 0.84f, 0.17f, 0.11f}, s.button, "Settings", 12);
   m->UpgradS = up->gameObject();
   m->SettingS = set->gameObject();
-  auto open = [ref = platform::Ref<MenuStart>(m)](int mode) {
-    return [ref, mode] {
-      if (MenuStart* menu = ref.Get()) menu->OpenHangar(mode);
-    };
-  };
-  up->onClick = open(MenuStart::MODE_UPGRADE);
-  set->onClick = open(MenuStart::MODE_SETTINGS);
+  sortie::ui::BindClick(up->gameObject(), hangar, "But_GoUpgrade_P");
+  sortie::ui::BindClick(set->gameObject(), hangar, "But_GoSetup_P");
 }
 
 void BuildBriefing(Layout& l, MenuStart* m, GameObject* root, const Sprites& s) {
@@ -401,6 +393,10 @@ void BuildMenuScene(platform::World& w) {
   root->AddComponent<platform::AudioSource>();
   auto* m = root->AddComponent<MenuStart>();
   m->sound_btn = ClickSound();
+  // The hangar's component answers the hangar buttons and the always-free fighters; it asks this
+  // object to redraw the fighter frames.
+  auto* hangar = root->AddComponent<sortie::TouchEvent>();
+  hangar->sound_btn = m->sound_btn;
   m->BackGDrekk1 = "BackGDrekk1";
   m->BackGDrekk2 = "BackGDrekk2";
   m->BackGDrekk3 = "BackGDrekk3";
@@ -415,10 +411,10 @@ void BuildMenuScene(platform::World& w) {
   GameObject* fighters = l.Node("SelectFighterAll", root);
   m->SelectWingALL = wings;
   m->SelectFighterAll = fighters;
-  BuildFighterRow(l, m, wings, s, MenuStart::REBELLION);
-  BuildFighterRow(l, m, fighters, s, MenuStart::REPUBLIC);
+  BuildFighterRow(l, m, hangar, wings, s, MenuStart::REBELLION);
+  BuildFighterRow(l, m, hangar, fighters, s, MenuStart::REPUBLIC);
   BuildMissionSelector(l, m, root, s);
-  BuildHangarButtons(l, m, root, s);
+  BuildHangarButtons(l, m, hangar, root, s);
   BuildBriefing(l, m, root, s);
   BuildLockPanels(l, m, root, s);
   BuildCalibrateNotice(l, m, root, s);

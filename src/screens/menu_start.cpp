@@ -279,7 +279,7 @@ void MenuStart::But_CancelAttack() {
   Draw_Word_Select();
 }
 
-// [SECTION] starting the mission, hangar, background
+// [SECTION] starting the mission, background
 
 void MenuStart::But_GoAttack() {
   Click();
@@ -306,13 +306,6 @@ void MenuStart::Loading_Game() {
 }
 
 void MenuStart::LoadLevelWithProgress(const std::string& levelToLoad) { load_ = world()->LoadSceneAsync(levelToLoad); }
-
-void MenuStart::OpenHangar(int mode) {
-  Click();
-  Save("game_lv");
-  setting_mode = mode;
-  world()->LoadScene("setupnew");
-}
 
 void MenuStart::Generator_Pre_Drekk() {
   const std::pair<const platform::TemplateRef*, platform::Vec3> placed[] = {

@@ -113,10 +113,8 @@ class MenuStart : public platform::Component, public MenuStartRecord {
   void But_CancelLockInfo();
   void UnlockTolvanOK();
   void UnlockSolvarOK();
-  /// A freely available fighter of the shown campaign's set is chosen (the REBELLION buttons 0..3 land here).
+  /// Chooses a fighter that may be flown: frames and pictures follow, the record is saved when it changes.
   void SelectFreeFighter(int campaign, int type);
-  /// Hangar buttons: keeps the REBELLION mission and opens the hangar on a page (MODE_SETTINGS or MODE_UPGRADE).
-  void OpenHangar(int mode);
 
   // [SECTION] display
   void Draw_Word_Select();
