@@ -32,9 +32,10 @@ using sortie::MenuStart;
 
 // [SECTION] plain sprites: flat framed boxes, one colour family per use
 
-TextureRef Framed(const std::string& name, Color fill, Color edge, int border = 2) {
-  constexpr int kSize = 32;
+// Larger sizes keep the rim thin when a wide panel stretches the texture.
+TextureRef Framed(const std::string& name, Color fill, Color edge, int border = 2, int kSize = 32) {
   auto t = std::make_shared<platform::Texture>(name, kSize, kSize);
+  t->smooth = false;  // crisp rims when stretched over a button
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {
       bool rim = x < border || y < border || x >= kSize - border || y >= kSize - border;
@@ -127,16 +128,16 @@ class Layout {
 };
 
 struct Sprites {
-  TextureRef panel = Framed("menu_panel", {0.03f, 0.06f, 0.12f, 0.94f}, {0.3f, 0.5f, 0.75f, 1});
-  TextureRef button = Framed("menu_button", {0.06f, 0.16f, 0.28f, 0.92f}, {0.35f, 0.55f, 0.8f, 1});
-  TextureRef selectimg = Framed("menu_select", {0.1f, 0.42f, 0.62f, 0.95f}, {0.6f, 0.95f, 1.0f, 1}, 3);
-  TextureRef unselectimg = Framed("menu_unselect", {0.05f, 0.1f, 0.2f, 0.9f}, {0.22f, 0.32f, 0.48f, 1});
-  TextureRef selecty = Framed("menu_frame_on", {0.12f, 0.1f, 0.02f, 0.85f}, {1.0f, 0.86f, 0.1f, 1}, 3);
-  TextureRef selectn = Framed("menu_frame_off", {0.03f, 0.06f, 0.12f, 0.85f}, {0.22f, 0.3f, 0.42f, 1});
+  TextureRef panel = Framed("menu_panel", {0.03f, 0.06f, 0.12f, 0.94f}, {0.3f, 0.5f, 0.75f, 1}, 2, 256);
+  TextureRef button = Framed("menu_button", {0.06f, 0.16f, 0.28f, 0.92f}, {0.35f, 0.55f, 0.8f, 1}, 2, 96);
+  TextureRef selectimg = Framed("menu_select", {0.1f, 0.42f, 0.62f, 0.95f}, {0.6f, 0.95f, 1.0f, 1}, 3, 96);
+  TextureRef unselectimg = Framed("menu_unselect", {0.05f, 0.1f, 0.2f, 0.9f}, {0.22f, 0.32f, 0.48f, 1}, 2, 96);
+  TextureRef selecty = Framed("menu_frame_on", {0.12f, 0.1f, 0.02f, 0.85f}, {1.0f, 0.86f, 0.1f, 1}, 3, 64);
+  TextureRef selectn = Framed("menu_frame_off", {0.03f, 0.06f, 0.12f, 0.85f}, {0.22f, 0.3f, 0.42f, 1}, 2, 64);
   TextureRef lock = Padlock();
   TextureRef coin = Framed("menu_coin", {1.0f, 0.8f, 0.15f, 1}, {0.7f, 0.5f, 0.05f, 1});
   TextureRef dialog = Framed("menu_dialog", {0.0f, 0.01f, 0.04f, 0.96f}, {0.0f, 0.01f, 0.04f, 0.96f}, 0);
-  TextureRef loadFrame = Framed("menu_load_frame", {0.05f, 0.08f, 0.14f, 1}, {0.5f, 0.55f, 0.65f, 1});
+  TextureRef loadFrame = Framed("menu_load_frame", {0.05f, 0.08f, 0.14f, 1}, {0.5f, 0.55f, 0.65f, 1}, 2, 128);
   TextureRef loadFill = Framed("menu_load_fill", {1.0f, 0.92f, 0.02f, 1}, {1.0f, 0.92f, 0.02f, 1}, 0);
 };
 
@@ -167,7 +168,7 @@ void BuildDifficulty(Layout& l, MenuStart* m, GameObject* root, const Sprites& s
   MenuStart::ObjectRef* fields[4] = {&m->EasyBut, &m->NormalBut, &m->HardBut, &m->SuperBut};
   constexpr float kW = 0.11f, kGap = 0.01f, kY = 0.17f, kH = 0.08f;
   float x0 = 0.5f - (4 * kW + 3 * kGap) / 2;
-  float lockSize = l.Square(0.055f);
+  float lockSize = l.Square(0.05f);
   for (int i = 0; i < 4; ++i) {
     float x = x0 + static_cast<float>(i) * (kW + kGap);
     UiButton* b = l.Button(names[i], group, {x, kY, kW, kH}, s.unselectimg, labels[i], 12);
@@ -175,7 +176,7 @@ void BuildDifficulty(Layout& l, MenuStart* m, GameObject* root, const Sprites& s
     sortie::ui::BindClick(b->gameObject(), m, handlers[i]);
     if (i >= 2) {
       UiImage* lock = l.Image(i == 2 ? "HardLockImg" : "SuperLockImg", b->gameObject(),
-                              {x + kW - lockSize - 0.004f, kY + 0.012f, lockSize, 0.055f}, s.lock, 13);
+                              {x + kW - lockSize * 0.8f, kY - 0.012f, lockSize, 0.05f}, s.lock, 13);
       (i == 2 ? m->HardLockImg : m->SuperLockImg) = lock->gameObject();
     }
   }
