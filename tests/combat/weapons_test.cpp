@@ -43,6 +43,7 @@ GameObject* Projectile(World& w, bool physics) {
   o->SetTag("Bullet");
   auto* body = o->AddComponent<Rigidbody>();
   body->SetUseGravity(false);
+  o->AddComponent<SphereCollider>()->isTrigger = true;
   auto* mover = o->AddComponent<MoverBullet>();
   mover->Lifetime = 3;
   mover->RigidbodyProjectile = physics;
@@ -998,6 +999,71 @@ INSTANTIATE_TEST_SUITE_P(
                       UpgradeCase{0, 1, false, true, 20 + 0}, UpgradeCase{1, 7, false, true, 20 + 14},
                       // The laser upgrade wins when a shot is marked for both.
                       UpgradeCase{0, 2, true, true, 20 + 12}, UpgradeCase{0, 2, false, false, 20}));
+
+// [SECTION] in flight (the physics step moves the bodies)
+
+class InFlight : public Weapons {
+ protected:
+  // Until the rigid-body backend integrates motion there is nothing to fly.
+  bool PhysicsMoves() {
+    GameObject* probe = Make("probe");
+    auto* body = probe->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    Frames(1);
+    body->SetVelocity({0, 0, 10});
+    Frames(2);
+    const bool moved = probe->transform()->position().z > 0.1f;
+    world->Destroy(probe);
+    Frames(1);
+    return moved;
+  }
+};
+
+TEST_F(InFlight, MissileCatchesACrossingTarget) {
+  if (!PhysicsMoves()) GTEST_SKIP() << "rigid bodies do not move yet";
+  GameObject* e = Enemy({0, 0, 150});
+  auto* eb = e->AddComponent<Rigidbody>();
+  eb->SetUseGravity(false);
+  e->AddComponent<BoxCollider>()->size = {4, 4, 4};
+  auto* hp = e->AddComponent<DamageManager>();
+  GameObject* g = world->Instantiate(kMissile, {}, Quat::Identity());
+  g->AddComponent<SphereCollider>()->isTrigger = true;
+  auto* m = g->GetComponent<MoverMissile>();
+  m->Speed = m->SpeedMax = 6000;  // 100 units per second at this step
+  m->Damping = 8.0f;  // an agile missile: the default 3 trails a crossing fighter
+  m->Target = e;
+  for (int i = 0; i < 240 && Count(kMissile) == 1; ++i) {
+    eb->SetVelocity({25.0f, 0, 0});
+    host->RunFrame();
+  }
+  // Impact, not the lifetime: the target took the hit.
+  EXPECT_EQ(Count(kMissile), 0);
+  EXPECT_EQ(hp->HP, hp->HPmax - 20);
+  EXPECT_GT(e->transform()->position().x, 10.0f);
+}
+
+TEST_F(InFlight, BoltHitsTheEnemyAndNeverItsOwnCraft) {
+  if (!PhysicsMoves()) GTEST_SKIP() << "rigid bodies do not move yet";
+  WeaponLauncher* l = Launcher(kPhysicsBolt);
+  l->Spread = 0;
+  auto* craftBody = craft->AddComponent<Rigidbody>();
+  craftBody->SetUseGravity(false);
+  craft->AddComponent<BoxCollider>()->size = {6, 2, 8};  // the bolt spawns inside it
+  auto* craftHp = craft->AddComponent<DamageManager>();
+  GameObject* e = Enemy({0, 0, 60});
+  e->AddComponent<BoxCollider>()->size = {6, 6, 6};
+  auto* enemyHp = e->AddComponent<DamageManager>();
+  RunUntilTime(0.2f);
+  const int hpBefore = enemyHp->HP;
+  l->ForceShoot = 0;
+  l->Shoot();
+  auto bolts = Live(std::string(kPhysicsBolt) + "(Clone)");
+  ASSERT_EQ(bolts.size(), 1u);
+  bolts[0]->GetComponent<MoverBullet>()->RigidbodyProjectile = false;  // flies at its Speed
+  for (int i = 0; i < 90 && Count(kPhysicsBolt) == 1; ++i) host->RunFrame();
+  EXPECT_EQ(enemyHp->HP, hpBefore - 20);
+  EXPECT_EQ(craftHp->HP, craftHp->HPmax);
+}
 
 // [SECTION] laser looks
 
