@@ -12,8 +12,11 @@ namespace platform::ads {
 struct Status {
   bool ok = true;
   std::string error;
+  /// A call that worked.
   static Status Ok() { return {}; }
+  /// A failed call and its error text.
   static Status Error(std::string text) { return {false, std::move(text)}; }
+  /// True when the call worked.
   explicit operator bool() const { return ok; }
 };
 
@@ -48,7 +51,9 @@ class Ad {
   virtual ~Ad() = default;
   AdEvents events;
 
+  /// Interstitial or reward video, fixed at creation.
   virtual AdFormat format() const = 0;
+  /// The ad unit the object was created for.
   virtual const std::string& adUnitId() const = 0;
   /// Starts loading; loaded or failedToLoad follows on a later frame.
   virtual Status Load(const AdRequest& request) = 0;

@@ -35,8 +35,11 @@ class LocalService;
 /// demand (object "AdService"); a scene load removes it and the next ad call brings it back.
 class AdServicePump final : public Component {
  public:
+  /// Advances the service on unscaled time and delivers its due events.
   void Update() override;
+  /// Draws the current card over the scene's interface.
   void OnGUI() override;
+  /// A scene load removed the pump: a card still up ends as closed.
   void OnDestroy() override;
 
  private:
@@ -51,15 +54,23 @@ class AdServicePump final : public Component {
 /// closed early without it.
 class LocalService final : public Service {
  public:
+  /// A service with the default options (online, one-second loads).
   LocalService();
+  /// A service with the given settings.
   explicit LocalService(LocalOptions options);
+  /// Drops every pending event; ad objects still held fail their later calls.
   ~LocalService() override;
 
+  /// Ready at once; onComplete runs on the next frame.
   Status Initialize(std::function<void()> onComplete) override;
+  /// Fails for an empty ad unit id.
   AdResult CreateInterstitial(std::string_view adUnitId) override;
+  /// Fails for an empty ad unit id.
   AdResult CreateRewardVideo(std::string_view adUnitId) override;
 
+  /// The settings in force; changes apply to later loads and cards.
   LocalOptions& options() { return options_; }
+  /// Offline: every load that completes from now on fails.
   void SetOffline(bool offline) { options_.offline = offline; }
 
   /// Advances the service clock by dt seconds and delivers the events that fell due before this call.
