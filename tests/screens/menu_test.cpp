@@ -422,4 +422,35 @@ TEST_F(Menu, BackgroundShipsArriveAfterASecondAndAHalf) {
   EXPECT_EQ(world->Find("BackGDrekk1(Clone)")->transform()->position(), (platform::Vec3{0, -130, -16}));
 }
 
+// A whole visit: only the writers the record names reach the store, each with its final value.
+TEST_F(Menu, AVisitWritesOnlyWhatThePlayerChose) {
+  Stored({{"isctype1", 1}});
+  Open();
+  Press(menu->RepublicBut);
+  Press(menu->EasyBut);
+  Press(menu->SelectNyra);
+  Press(Child("AttackBut"));
+  Press(Child("CancelBut"));
+  Press(Child("MissionR"));
+  Press(menu->HardBut);  // locked
+  Press(menu->SelectRepY);  // locked
+  Press(Child("RepYLockInfoClose"));
+  Press(menu->RebellionBut);
+  Press(menu->SelectDashel);
+  Controller("XBox_Y");  // stepping is not saved
+  Press(menu->SelectTolvan);  // locked
+  Press(Child("TolvanLockInfoClose"));
+  EXPECT_EQ(Written(), (std::map<std::string, int>{
+                           {"isctype1", 1}, {"word_select_mode", 0}, {"diffcultw2", 0}, {"fighterW2_type", 1}, {"fighter_type", 1}}));
+  Press(Child("AttackBut"));
+  Press(Child("GoBut"));
+  EXPECT_EQ(Written(), (std::map<std::string, int>{{"isctype1", 1},
+                                                   {"word_select_mode", 0},
+                                                   {"diffcultw2", 0},
+                                                   {"fighterW2_type", 1},
+                                                   {"fighter_type", 1},
+                                                   {"game_lv", 1}}));
+  EXPECT_EQ(R::fighter_type, 2) << "the stepped choice flies but is not kept";
+}
+
 }  // namespace
