@@ -47,7 +47,7 @@ void AIController::FindCenter() {
 // [SECTION] frame
 
 void AIController::Update() {
-  if (!flight) return;
+  if (!flight || gameObject()->destroyRequested()) return;
   if (!CenterOfBattle) FindCenter();
   if (gameObject()->destroyRequested()) return;
   if (CenterOfBattle) BattlePosition = CenterOfBattle->position();

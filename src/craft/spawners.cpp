@@ -1,5 +1,6 @@
 #include "craft/spawners.h"
 
+#include <functional>
 #include <map>
 
 #include "missions/menu_start_record.h"
