@@ -282,6 +282,105 @@ void GameManager::ShowOrCreate(platform::Ref<GameObject>& field, const platform:
   else field = world()->Instantiate(surface, position, Quat::Identity());
 }
 
+// The battle-station zones leave the sky alone.
+
+void GameManager::Into_Voidmoon() {
+  if (inTheVoidmoon) return;
+  inTheVoidmoon = true;
+  Hide(TaviskPlane);
+  Hide(VoidmoonClone);
+  Hide(VoidmoonPlaneClone);
+  Hide(RavagerClone);
+  ShowOrCreate(SurfaceClone, VoidmoonSurface, kVoidmoonSurfacePosition);
+  donotGenerate = false;
+}
+
+void GameManager::Out_Voidmoon() {
+  Show(VoidmoonClone);
+  Show(VoidmoonPlaneClone);
+  Show(RavagerClone);
+  Hide(SurfaceClone);
+  inTheVoidmoon = false;
+}
+
+void GameManager::Into_VoidmoonII() {
+  if (inTheVoidmoon) return;
+  inTheVoidmoon = true;
+  Hide(TaviskPlane);
+  Hide(VoidmoonIIClone);
+  Hide(RavagerClone);
+  ShowOrCreate(SurfaceIIClone, VoidmoonIISurface, kVoidmoonIISurfacePosition);
+  donotGenerate = false;
+}
+
+void GameManager::Out_VoidmoonII() {
+  Show(TaviskPlane);
+  Show(VoidmoonIIClone);
+  Show(RavagerClone);
+  Hide(SurfaceIIClone);
+  inTheVoidmoon = false;
+}
+
+void GameManager::Into_VMII_Tunnel() {
+  inTheVoidmoon = true;
+  Hide(VoidmoonIIClone);
+  Hide(SurfaceIIClone);
+  Hide(RavagerClone);
+  world()->Instantiate(VMII_Shaft, kTunnelShaftPosition, Quat::Identity());
+}
+
+void GameManager::Into_Frimmal() {
+  if (inTheVoidmoon) return;
+  inTheVoidmoon = true;
+  Hide(FrimmalPlane);
+  ShowOrCreate(SurfaceClone, FrimmalSurface, kFrimmalSurfacePosition);
+  donotGenerate = false;
+  SetSky(default_skybox);
+}
+
+void GameManager::Out_Frimmal() {
+  Hide(SurfaceClone);
+  Show(FrimmalPlane);
+  inTheVoidmoon = false;
+  SetSky(nullptr);
+}
+
+void GameManager::Into_Tavisk() {
+  if (inTheVoidmoon) return;
+  inTheVoidmoon = true;
+  Hide(TaviskPlane);
+  Hide(VoidmoonIIClone);
+  ShowOrCreate(SurfaceClone, TaviskSurface, kTaviskSurfacePosition);
+  donotGenerate = false;
+  SetSky(ossaly_skybox);
+}
+
+void GameManager::Out_Tavisk() {
+  Hide(SurfaceClone);
+  Show(VoidmoonIIClone);
+  Show(TaviskPlane);
+  inTheVoidmoon = false;
+  SetSky(nullptr);
+}
+
+void GameManager::Into_Cloudy() {
+  if (inTheVoidmoon) return;
+  inTheVoidmoon = true;
+  Hide(CloudyPlane);
+  ShowOrCreate(SurfaceClone, CloudySurface, kCloudySurfacePosition);
+  Hide(RavagerClone);
+  donotGenerate = false;
+  SetSky(cloudcity_skybox);
+}
+
+void GameManager::Out_Cloudy() {
+  Hide(SurfaceClone);
+  Show(CloudyPlane);
+  Show(RavagerClone);
+  inTheVoidmoon = false;
+  SetSky(nullptr);
+}
+
 void GameManager::Into_Ossaly() {
   if (inTheVoidmoon) return;
   inTheVoidmoon = true;
@@ -290,6 +389,14 @@ void GameManager::Into_Ossaly() {
   ShowOrCreate(SurfaceClone, OssalySurface, kOssalySurfacePosition);
   donotGenerate = false;
   SetSky(ossaly_skybox);
+}
+
+void GameManager::Out_Ossaly() {
+  Hide(SurfaceClone);
+  Show(OssalyPlane);
+  Show(RavagerClone);
+  inTheVoidmoon = false;
+  SetSky(nullptr);
 }
 
 }  // namespace sortie

@@ -140,6 +140,13 @@ class GameManager : public platform::Component, public GameManagerState, public 
   /// Where the player's craft enters a zone; mission 27 also parks the director here.
   static constexpr platform::Vec3 kZoneStartPosition{0.0f, -2.0f, -6533.0f};
   static constexpr platform::Vec3 kOssalySurfacePosition{-3177.0f, -1149.0f, -1105.0f};
+  /// The station surface and the ice planet's surface share a place.
+  static constexpr platform::Vec3 kVoidmoonSurfacePosition{-5177.0f, -306.0f, -5403.0f};
+  static constexpr platform::Vec3 kFrimmalSurfacePosition{-5177.0f, -306.0f, -5403.0f};
+  static constexpr platform::Vec3 kVoidmoonIISurfacePosition{-925.0f, -529.0f, -11654.0f};
+  static constexpr platform::Vec3 kTunnelShaftPosition{4.0f, -7.0f, -4500.0f};
+  static constexpr platform::Vec3 kTaviskSurfacePosition{11.0f, -306.0f, -5857.0f};
+  static constexpr platform::Vec3 kCloudySurfacePosition{0.0f, 0.0f, -6000.0f};
   static constexpr platform::Vec3 kEscapeTransportPosition{760.0f, 17.0f, -500.0f};
   static constexpr platform::Vec3 kEscapeTransportEuler{-90.0f, 0.0f, -180.0f};
   static constexpr float kRebornDelay = 5.0f;
@@ -169,7 +176,22 @@ class GameManager : public platform::Component, public GameManagerState, public 
   void Start_Mission_Republic();
 
   // [SECTION] zone operations
+  // Entries act only from open space (the tunnel aside); exits act from any state. A zone's
+  // surface is created on the first entry and only shown and hidden after that.
+  void Into_Voidmoon();
+  void Out_Voidmoon();
+  void Into_VoidmoonII();
+  void Out_VoidmoonII();
+  /// A new shaft on every call, also from inside a zone; the tunnel has no exit operation.
+  void Into_VMII_Tunnel();
+  void Into_Frimmal();
+  void Out_Frimmal();
+  void Into_Tavisk();
+  void Out_Tavisk();
+  void Into_Cloudy();
+  void Out_Cloudy();
   void Into_Ossaly();
+  void Out_Ossaly();
 
   /// Places a mission's objects and writes its state, as the setup does.
   void RunPlan(const MissionPlan& plan);
