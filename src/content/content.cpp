@@ -1,6 +1,7 @@
 #include "content/content.h"
 
 #include "content/demo_scene.h"
+#include "content/hangar_scene.h"
 #include "content/menu_scene.h"
 
 namespace content {
@@ -10,6 +11,7 @@ void RegisterAll() {
   if (done) return;
   done = true;
   RegisterDemoScene();
+  RegisterHangarScene();
   RegisterMenuScene();
 }
 
