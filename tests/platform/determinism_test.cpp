@@ -30,7 +30,11 @@ uint64_t RunWorld(uint64_t seed, int frames) {
   log::SetEcho(false);
   World world(seed);
   HeadlessHost host(world);
-  for (int i = 0; i < 20; ++i) world.CreateGameObject("w" + std::to_string(i))->AddComponent<Wanderer>();
+  for (int i = 0; i < 20; ++i) {
+    std::string name = "w";
+    name += std::to_string(i);  // operator+ on a literal trips a false -Wrestrict in GCC 12
+    world.CreateGameObject(name)->AddComponent<Wanderer>();
+  }
   host.RunFrames(frames);
   return HashWorldState(world);
 }

@@ -1,0 +1,63 @@
+#include "app/window_command.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/data_dir.h"
+#include "content/content.h"
+#include "platform/desktop/desktop_host.h"
+#include "platform/log.h"
+#include "platform/scene/world.h"
+#include "platform/store.h"
+
+namespace app {
+
+namespace {
+
+platform::desktop::WindowOptions WindowFor(const Options& o) {
+  platform::desktop::WindowOptions w;
+  w.width = o.width;
+  w.height = o.height;
+  w.fullscreen = o.fullscreen;
+  return w;
+}
+
+}  // namespace
+
+int RunWindow(const Options& o) {
+  namespace fs = std::filesystem;
+  fs::path dir = ResolveDataDir(o.dataDir);
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  platform::log::OpenFile(dir / "sortie.log");
+  platform::prefs::SetCurrent(platform::Store::Open(dir / "save.db"));
+  content::RegisterAll();
+  platform::World world(o.seed);
+  platform::desktop::WindowOptions window = WindowFor(o);
+
+  if (o.command == "shot") {
+    std::string scene = o.scene;
+    if (!platform::scenes::Has(scene)) {
+      std::fprintf(stderr, "sortie: scene '%s' is not built yet; shooting 'demo' instead\n", scene.c_str());
+      scene = "demo";
+    }
+    world.LoadSceneNow(scene);
+    return platform::desktop::Screenshot(world, window, o.frames, o.out);
+  }
+
+  std::string first;
+  if (o.command == "play") {
+    if (!platform::scenes::Has("xflight")) {
+      std::fprintf(stderr, "sortie: the flight scene 'xflight' is not built yet; try 'sortie' for the demo\n");
+      return 1;
+    }
+    first = "xflight";
+  } else {
+    first = platform::scenes::Has("mymenu") ? "mymenu" : "demo";
+  }
+  // The window opens at once; the first scene loads across its first frames behind a progress bar.
+  window.loading = world.LoadSceneAsync(first);
+  return platform::desktop::Run(world, window);
+}
+
+}  // namespace app

@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "content/content.h"
+#include "platform/desktop/desktop_host.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/world.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+namespace {
+
+using namespace platform;
+namespace desktop = platform::desktop;
+
+struct Rgb {
+  int r, g, b;
+  int Luma() const { return (r * 299 + g * 587 + b * 114) / 1000; }
+};
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<unsigned char> px;
+  Rgb At(int x, int y) const {
+    size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+    return {px[i], px[i + 1], px[i + 2]};
+  }
+};
+
+Image Load(const std::string& path) {
+  Image img;
+  int n = 0;
+  unsigned char* data = stbi_load(path.c_str(), &img.width, &img.height, &n, 3);
+  if (data) {
+    img.px.assign(data, data + static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 3);
+    stbi_image_free(data);
+  }
+  return img;
+}
+
+std::string TempPng(const char* name) {
+  return (std::filesystem::temp_directory_path() / (std::string("sortie_") + name + "_" +
+                                                      std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                                      ".png"))
+      .string();
+}
+
+class ScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!desktop::DisplayAvailable()) GTEST_SKIP() << "no display to open a window on";
+    content::RegisterAll();
+  }
+  Image Shoot(World& world, int w, int h, int frames, const char* name) {
+    desktop::WindowOptions o;
+    o.width = w;
+    o.height = h;
+    std::string path = TempPng(name);
+    EXPECT_EQ(desktop::Screenshot(world, o, frames, path), 0);
+    Image img = Load(path);
+    std::filesystem::remove(path);
+    return img;
+  }
+};
+
+TEST_F(ScreenshotTest, DemoShowsSkyLitShipAndLabel) {
+  World world;
+  ASSERT_TRUE(world.LoadSceneNow("demo"));
+  const int w = 800, h = 450;
+  Image img = Shoot(world, w, h, 20, "demo");
+  ASSERT_EQ(img.width, w);
+  ASSERT_EQ(img.height, h);
+
+  // Sky: mostly deep dark, with isolated bright points (stars).
+  int dark = 0, stars = 0;
+  for (int y = 2; y < h - 2; ++y)
+    for (int x = 2; x < w - 2; ++x) {
+      int l = img.At(x, y).Luma();
+      if (l < 40) ++dark;
+      if (l > 110 && img.At(x - 2, y).Luma() < 40 && img.At(x + 2, y).Luma() < 40 && img.At(x, y - 2).Luma() < 40 &&
+          img.At(x, y + 2).Luma() < 40)
+        ++stars;
+    }
+  EXPECT_GT(dark, w * h / 2);
+  EXPECT_GT(stars, 30);
+
+  // The player's ship: light hull pixels around its projected position, in several shades (lit facets).
+  GameObject* ship = world.Find("Korvane");
+  ASSERT_NE(ship, nullptr);
+  Camera* cam = Camera::Main(world);
+  ASSERT_NE(cam, nullptr);
+  Vec3 sp = cam->WorldToScreenPoint(ship->transform()->position(), {static_cast<float>(w), static_cast<float>(h)});
+  ASSERT_GT(sp.z, 0.0f);
+  int cx = static_cast<int>(sp.x), cy = h - static_cast<int>(sp.y);
+  std::vector<int> shades(26, 0);
+  int hull = 0;
+  for (int y = std::max(0, cy - h / 6); y < std::min(h, cy + h / 6); ++y)
+    for (int x = std::max(0, cx - w / 5); x < std::min(w, cx + w / 5); ++x) {
+      Rgb p = img.At(x, y);
+      int spread = std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b});
+      // Hull grey (slightly warm): low saturation, neither black nor blown out.
+      if (spread < 45 && p.Luma() > 45 && p.Luma() < 240 && p.r >= p.b - 8) {
+        ++hull;
+        ++shades[static_cast<size_t>(p.Luma() / 10)];
+      }
+    }
+  EXPECT_GT(hull, 150);
+  int distinct = static_cast<int>(std::count_if(shades.begin(), shades.end(), [](int n) { return n >= 10; }));
+  EXPECT_GE(distinct, 4) << "facets should catch the light differently";
+
+  // The title label: its text colour fills part of its rectangle.
+  auto labels = world.gui.drawList().FindText("SORTIE DEMO");
+  ASSERT_EQ(labels.size(), 1u);
+  const DrawCommand& label = *labels[0];
+  int inside = 0, area = 0;
+  for (int y = static_cast<int>(label.rect.y); y < static_cast<int>(label.rect.yMax()); ++y)
+    for (int x = static_cast<int>(label.rect.x); x < static_cast<int>(label.rect.xMax()); ++x) {
+      ++area;
+      Rgb p = img.At(x, y);
+      if (std::abs(p.r - static_cast<int>(label.textColor.r * 255)) < 40 &&
+          std::abs(p.g - static_cast<int>(label.textColor.g * 255)) < 40 &&
+          std::abs(p.b - static_cast<int>(label.textColor.b * 255)) < 40)
+        ++inside;
+    }
+  EXPECT_GT(inside, area / 25);
+}
+
+TEST_F(ScreenshotTest, ImageHasTheRequestedSize) {
+  for (auto [w, h] : {std::pair{333, 211}, std::pair{1024, 600}}) {
+    World world;
+    ASSERT_TRUE(world.LoadSceneNow("demo"));
+    Image img = Shoot(world, w, h, 2, "size");
+    EXPECT_EQ(img.width, w);
+    EXPECT_EQ(img.height, h);
+    EXPECT_EQ(world.screenSize(), (Vec2{static_cast<float>(w), static_cast<float>(h)}));
+  }
+}
+
+// [SECTION] scenes made in the test
+
+MeshRef Square(float half, Color c) {
+  auto m = std::make_shared<Mesh>("square");
+  Vec3 n{0, 0, -1};
+  m->vertices = {{{-half, -half, 0}, n, c}, {{-half, half, 0}, n, c}, {{half, half, 0}, n, c}, {{half, -half, 0}, n, c}};
+  m->indices = {0, 1, 2, 0, 2, 3};
+  m->RecalculateBounds();
+  return m;
+}
+
+MaterialRef Unlit(Color c) {
+  auto m = std::make_shared<Material>();
+  m->baseColor = c;
+  m->unlit = true;
+  return m;
+}
+
+Camera* AddCamera(World& w, float nearClip, float farClip) {
+  GameObject* o = w.CreateGameObject("Camera");
+  auto* c = o->AddComponent<Camera>();
+  c->nearClipPlane = nearClip;
+  c->farClipPlane = farClip;
+  c->clearFlags = CameraClear::SolidColor;
+  c->backgroundColor = Color::Black();
+  return c;
+}
+
+TEST_F(ScreenshotTest, FarSurfacesCloseTogetherDoNotFight) {
+  // Two parallel squares 40,000 units out and 8 units apart, in one mesh with the far one drawn last:
+  // a depth buffer that cannot tell them apart lets the far (green) one through; the near (red) one
+  // must win everywhere.
+  World world;
+  AddCamera(world, 0.3f, 100000.0f);
+  auto mesh = std::make_shared<Mesh>("pair");
+  Vec3 n{0, 0, -1};
+  for (auto [z, half, c] : {std::tuple{0.0f, 30000.0f, Color::Red()}, std::tuple{8.0f, 32000.0f, Color::Green()}}) {
+    uint32_t b = static_cast<uint32_t>(mesh->vertices.size());
+    mesh->vertices.push_back({{-half, -half, z}, n, c});
+    mesh->vertices.push_back({{-half, half, z}, n, c});
+    mesh->vertices.push_back({{half, half, z}, n, c});
+    mesh->vertices.push_back({{half, -half, z}, n, c});
+    mesh->indices.insert(mesh->indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+  }
+  mesh->RecalculateBounds();
+  GameObject* pair = world.CreateGameObject("Pair");
+  pair->transform()->SetPosition({0, 0, 40000});
+  pair->AddComponent<MeshRenderer>(mesh, Unlit(Color::White()));
+  Image img = Shoot(world, 320, 180, 1, "zfight");
+  int red = 0, green = 0;
+  for (int y = 40; y < 140; ++y)
+    for (int x = 60; x < 260; ++x) {
+      Rgb p = img.At(x, y);
+      if (p.r > 150 && p.g < 80) ++red;
+      if (p.g > 150 && p.r < 80) ++green;
+    }
+  EXPECT_EQ(green, 0);
+  EXPECT_EQ(red, 100 * 200);
+}
+
+TEST_F(ScreenshotTest, BackFacesAreCulledUnlessDoubleSided) {
+  struct Case {
+    float yaw;
+    bool doubleSided;
+    bool visible;
+  };
+  const Case cases[] = {{0, false, true}, {180, false, false}, {180, true, true}};
+  for (const Case& c : cases) {
+    World world;
+    AddCamera(world, 0.3f, 1000.0f);
+    GameObject* sq = world.CreateGameObject("Square");
+    sq->transform()->SetPosition({0, 0, 10});
+    sq->transform()->SetRotation(Quat::Euler(0, c.yaw, 0));
+    MaterialRef mat = Unlit(Color::White());
+    mat->doubleSided = c.doubleSided;
+    sq->AddComponent<MeshRenderer>(Square(2, Color::White()), mat);
+    Image img = Shoot(world, 160, 90, 1, "cull");
+    EXPECT_EQ(img.At(80, 45).Luma() > 200, c.visible) << c.yaw << " " << c.doubleSided;
+  }
+}
+
+/// Draws a few interface commands whose pixels the test knows.
+class GuiProbe final : public Component {
+ public:
+  TextureRef checker;
+  void OnGUI() override {
+    Gui& g = world()->gui;
+    GuiStyle box;
+    box.normal.fill = {0, 0, 1, 1};
+    g.Box({10, 10, 40, 30}, "", &box);
+    // A texture whose pixels are fully transparent shows anyway when alpha blending is off.
+    g.DrawTexture({60, 10, 40, 30}, checker, ScaleMode::StretchToFill, false);
+    // A 100 x 10 red bar turned 90 degrees about its own centre becomes a 10 x 100 column.
+    Mat4 kept = g.matrix;
+    g.RotateAroundPivot(90, {200, 60});
+    g.color = Color::Red();
+    g.DrawTexture({150, 55, 100, 10}, solid);
+    g.matrix = kept;
+    g.color = Color::White();
+  }
+  TextureRef solid;
+};
+
+TEST_F(ScreenshotTest, InterfaceDrawsBoxesTexturesAndTheMatrix) {
+  World world;
+  AddCamera(world, 0.3f, 100.0f);
+  auto clear = std::make_shared<Texture>("clear", 2, 2);
+  clear->Fill({0, 1, 0, 0});
+  auto white = std::make_shared<Texture>("white", 2, 2);
+  white->Fill(Color::White());
+  auto* probe = world.CreateGameObject("Probe")->AddComponent<GuiProbe>();
+  probe->checker = clear;
+  probe->solid = white;
+  Image img = Shoot(world, 320, 180, 2, "gui");
+  Rgb box = img.At(30, 25), tex = img.At(80, 25);
+  EXPECT_GT(box.b, 200);
+  EXPECT_LT(box.r, 40);
+  EXPECT_GT(tex.g, 200);
+  EXPECT_GT(img.At(200, 20).r, 200);  // inside the turned bar, above its original row
+  EXPECT_GT(img.At(200, 100).r, 200);
+  EXPECT_LT(img.At(160, 60).r, 40);  // where the unturned bar would have started
+}
+
+}  // namespace
