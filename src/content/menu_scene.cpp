@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "content/kit/palette.h"
+#include "content/kit/skin.h"
+#include "content/kit/sounds.h"
+#include "content/kit/sprites.h"
 #include "hangar/touch_event.h"
 #include "platform/audio/audio_source.h"
 #include "platform/gui/ui_elements.h"
@@ -29,53 +32,7 @@ using platform::UiButton;
 using platform::UiImage;
 using platform::UiText;
 using sortie::MenuStart;
-
-// [SECTION] plain sprites: flat framed boxes, one colour family per use
-
-// Larger sizes keep the rim thin when a wide panel stretches the texture.
-TextureRef Framed(const std::string& name, Color fill, Color edge, int border = 2, int kSize = 32) {
-  auto t = std::make_shared<platform::Texture>(name, kSize, kSize);
-  t->smooth = false;  // crisp rims when stretched over a button
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      bool rim = x < border || y < border || x >= kSize - border || y >= kSize - border;
-      t->SetPixel(x, y, rim ? edge : fill);
-    }
-  return t;
-}
-
-TextureRef Padlock() {
-  constexpr int kSize = 32;
-  auto t = std::make_shared<platform::Texture>("menu_lock", kSize, kSize);
-  Color body{0.86f, 0.22f, 0.18f, 1}, shackle{0.85f, 0.85f, 0.9f, 1};
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      float dx = static_cast<float>(x) - 15.5f, dy = static_cast<float>(y) - 14.0f;
-      float r = std::sqrt(dx * dx + dy * dy);
-      if (y >= 14 && y < 30 && x >= 5 && x < 27) t->SetPixel(x, y, body);
-      else if (y < 14 && r >= 6.5f && r <= 9.5f) t->SetPixel(x, y, shackle);
-    }
-  return t;
-}
-
-// A soft colour from a name, so each briefing picture and fighter reads differently.
-Color Tint(const std::string& name, float hueFrom, float hueSpan) {
-  unsigned h = 2166136261u;
-  for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  float hue = hueFrom + hueSpan * static_cast<float>(h % 1000u) / 1000.0f;
-  auto channel = [hue](float shift) { return 0.45f + 0.35f * std::cos(6.2831853f * (hue + shift)); };
-  return {channel(0.0f), channel(0.33f), channel(0.67f), 1};
-}
-
-platform::AudioClipRef ClickSound() {
-  constexpr int kRate = 22050;
-  std::vector<float> s(static_cast<size_t>(kRate * 0.04f));
-  for (size_t i = 0; i < s.size(); ++i) {
-    float t = static_cast<float>(i) / kRate;
-    s[i] = 0.5f * std::sin(6.2831853f * 1400.0f * t) * std::exp(-t / 0.008f);
-  }
-  return std::make_shared<platform::AudioClip>("menu_click", kRate, std::move(s));
-}
+using kit::SpriteId;
 
 // [SECTION] layout: rectangles are fractions of the screen; squares and fonts follow its height
 
@@ -128,17 +85,17 @@ class Layout {
 };
 
 struct Sprites {
-  TextureRef panel = Framed("menu_panel", {0.03f, 0.06f, 0.12f, 0.94f}, {0.3f, 0.5f, 0.75f, 1}, 2, 256);
-  TextureRef button = Framed("menu_button", {0.06f, 0.16f, 0.28f, 0.92f}, {0.35f, 0.55f, 0.8f, 1}, 2, 96);
-  TextureRef selectimg = Framed("menu_select", {0.1f, 0.42f, 0.62f, 0.95f}, {0.6f, 0.95f, 1.0f, 1}, 3, 96);
-  TextureRef unselectimg = Framed("menu_unselect", {0.05f, 0.1f, 0.2f, 0.9f}, {0.22f, 0.32f, 0.48f, 1}, 2, 96);
-  TextureRef selecty = Framed("menu_frame_on", {0.12f, 0.1f, 0.02f, 0.85f}, {1.0f, 0.86f, 0.1f, 1}, 3, 64);
-  TextureRef selectn = Framed("menu_frame_off", {0.03f, 0.06f, 0.12f, 0.85f}, {0.22f, 0.3f, 0.42f, 1}, 2, 64);
-  TextureRef lock = Padlock();
-  TextureRef coin = Framed("menu_coin", {1.0f, 0.8f, 0.15f, 1}, {0.7f, 0.5f, 0.05f, 1});
-  TextureRef dialog = Framed("menu_dialog", {0.0f, 0.01f, 0.04f, 0.96f}, {0.0f, 0.01f, 0.04f, 0.96f}, 0);
-  TextureRef loadFrame = Framed("menu_load_frame", {0.05f, 0.08f, 0.14f, 1}, {0.5f, 0.55f, 0.65f, 1}, 2, 128);
-  TextureRef loadFill = Framed("menu_load_fill", {1.0f, 0.92f, 0.02f, 1}, {1.0f, 0.92f, 0.02f, 1}, 0);
+  TextureRef panel = kit::Sprite(SpriteId::Panel);
+  TextureRef button = kit::Sprite(SpriteId::ButtonNormal);
+  TextureRef selectimg = kit::Sprite(SpriteId::ButtonPressed);
+  TextureRef unselectimg = kit::Sprite(SpriteId::ButtonNormal);
+  TextureRef selecty = kit::Sprite(SpriteId::SelectOn);
+  TextureRef selectn = kit::Sprite(SpriteId::SelectOff);
+  TextureRef lock = kit::Sprite(SpriteId::IconLock);
+  TextureRef coin = kit::Sprite(SpriteId::IconScore);
+  TextureRef dialog = kit::Sprite(SpriteId::MenuBackground);
+  TextureRef loadFrame = kit::Sprite(SpriteId::LoadingFrame);
+  TextureRef loadFill = kit::Sprite(SpriteId::LoadingFill);
 };
 
 // [SECTION] pieces of the menu
@@ -277,7 +234,7 @@ void BuildBriefing(Layout& l, MenuStart* m, GameObject* root, const Sprites& s) 
   m->mission = panel;
   l.Image("MissionBack", panel, {0.12f, 0.1f, 0.76f, 0.8f}, s.panel, 100, true);
   l.Text("MissionTitle", panel, {0.14f, 0.12f, 0.72f, 0.07f}, "Briefing", 0.05f, 101, Color::Yellow());
-  float pic = l.Square(0.36f);
+  float pic = l.Square(0.36f) * 1.6f;  // the pictures are 16:10
   m->MissionImg = l.Image("MissionImg", panel, {0.5f - pic / 2, 0.2f, pic, 0.36f}, nullptr, 101);
   m->MissionText = l.Text("MissionText", panel, {0.14f, 0.58f, 0.72f, 0.16f}, "", 0.045f, 101);
   UiButton* cancel = l.Button("CancelBut", panel, {0.3f, 0.77f, 0.18f, 0.1f}, s.button, "Cancel", 102);
@@ -331,6 +288,55 @@ void BuildCalibrateNotice(Layout& l, MenuStart* m, GameObject* root, const Sprit
   notice->SetActive(false);
 }
 
+struct BriefingArt {
+  MenuStart::Sprite MenuStart::*field;
+  kit::BriefingScene scene;
+  uint32_t variant;
+};
+
+// Each briefing sprite is a small generated scene; variants keep pictures of one kind apart.
+constexpr BriefingArt kBriefingArt[] = {
+    {&MenuStart::drekk1, kit::BriefingScene::Fighters, 0},       {&MenuStart::drekk3, kit::BriefingScene::Fighters, 1},
+    {&MenuStart::drekkd, kit::BriefingScene::Fighters, 2},       {&MenuStart::zephran, kit::BriefingScene::Asteroids, 0},
+    {&MenuStart::rav1, kit::BriefingScene::CapitalShip, 0},      {&MenuStart::rav2, kit::BriefingScene::CapitalShip, 1},
+    {&MenuStart::rav3, kit::BriefingScene::CapitalShip, 2},      {&MenuStart::frigate, kit::BriefingScene::CapitalShip, 3},
+    {&MenuStart::cannon, kit::BriefingScene::Station, 0},        {&MenuStart::shuttle, kit::BriefingScene::Planet, 0},
+    {&MenuStart::shieldg, kit::BriefingScene::Station, 1},       {&MenuStart::voidmoonimg, kit::BriefingScene::Station, 2},
+    {&MenuStart::pyretowerimg, kit::BriefingScene::Surface, 0},  {&MenuStart::hundraimg, kit::BriefingScene::Fighters, 3},
+    {&MenuStart::dockwingimg, kit::BriefingScene::Station, 3},   {&MenuStart::corveetimg, kit::BriefingScene::CapitalShip, 4},
+    {&MenuStart::transportimg, kit::BriefingScene::CapitalShip, 5},
+    {&MenuStart::drekkbombimg, kit::BriefingScene::Fighters, 4}, {&MenuStart::planetimg, kit::BriefingScene::Planet, 1},
+    {&MenuStart::engineimg, kit::BriefingScene::CapitalShip, 6}, {&MenuStart::quadroximg, kit::BriefingScene::Surface, 1},
+    {&MenuStart::duallaserimg, kit::BriefingScene::Surface, 2},  {&MenuStart::rv_tank, kit::BriefingScene::Surface, 3},
+    {&MenuStart::rv_target2, kit::BriefingScene::CapitalShip, 7},
+    {&MenuStart::qvlandingimg, kit::BriefingScene::Planet, 2},   {&MenuStart::cloudyimg, kit::BriefingScene::Planet, 3},
+    {&MenuStart::tankimg, kit::BriefingScene::Surface, 4},       {&MenuStart::cruiserimg, kit::BriefingScene::CapitalShip, 8},
+    {&MenuStart::escapepodimg, kit::BriefingScene::Asteroids, 1}, {&MenuStart::vmii_img, kit::BriefingScene::Trench, 0},
+    {&MenuStart::tavisk_img, kit::BriefingScene::CapitalShip, 9},
+    {&MenuStart::republic_frigate, kit::BriefingScene::CapitalShip, 10},
+    {&MenuStart::union_starship_img, kit::BriefingScene::Nebula, 0},
+    {&MenuStart::republic_cruiser, kit::BriefingScene::CapitalShip, 11},
+    {&MenuStart::qvdimg, kit::BriefingScene::Fighters, 5},       {&MenuStart::qvdship, kit::BriefingScene::CapitalShip, 12},
+    {&MenuStart::coreship, kit::BriefingScene::Nebula, 1},
+};
+
+struct FighterArt {
+  MenuStart::Sprite MenuStart::*field;
+  kit::FighterShape shape;
+};
+
+// The same shapes the hangar shows for each fighter.
+constexpr FighterArt kWingArt[] = {
+    {&MenuStart::korvaneimg, kit::FighterShape::CrossWing}, {&MenuStart::dashelimg, kit::FighterShape::Arrow},
+    {&MenuStart::pelorinimg, kit::FighterShape::TwinPod},   {&MenuStart::gethrinimg, kit::FighterShape::Blade},
+    {&MenuStart::zephranimg, kit::FighterShape::Freighter}, {&MenuStart::tolvanimg, kit::FighterShape::Delta},
+};
+constexpr FighterArt kFighterArt[] = {
+    {&MenuStart::orvelimg, kit::FighterShape::RingWing},      {&MenuStart::nyraimg, kit::FighterShape::Arrow},
+    {&MenuStart::tarvoskimg, kit::FighterShape::HexWing},     {&MenuStart::repyimg, kit::FighterShape::CrossWing},
+    {&MenuStart::solvarfighterimg, kit::FighterShape::Blade}, {&MenuStart::Veskfighterimg, kit::FighterShape::Delta},
+};
+
 void AssignSprites(MenuStart* m, const Sprites& s) {
   m->selectimg = s.selectimg;
   m->unselectimg = s.unselectimg;
@@ -339,41 +345,9 @@ void AssignSprites(MenuStart* m, const Sprites& s) {
   m->gui_dialogb = s.dialog;
   m->gui_loadbot = s.loadFrame;
   m->gui_load = s.loadFill;
-
-  struct Named {
-    const char* name;
-    MenuStart::Sprite MenuStart::*field;
-  };
-  static const Named kBriefing[] = {
-      {"drekk1", &MenuStart::drekk1}, {"drekk3", &MenuStart::drekk3}, {"drekkd", &MenuStart::drekkd},
-      {"zephran", &MenuStart::zephran}, {"rav1", &MenuStart::rav1}, {"rav2", &MenuStart::rav2},
-      {"rav3", &MenuStart::rav3}, {"frigate", &MenuStart::frigate}, {"cannon", &MenuStart::cannon},
-      {"shuttle", &MenuStart::shuttle}, {"shieldg", &MenuStart::shieldg}, {"voidmoonimg", &MenuStart::voidmoonimg},
-      {"pyretowerimg", &MenuStart::pyretowerimg}, {"hundraimg", &MenuStart::hundraimg},
-      {"dockwingimg", &MenuStart::dockwingimg}, {"corveetimg", &MenuStart::corveetimg},
-      {"transportimg", &MenuStart::transportimg}, {"drekkbombimg", &MenuStart::drekkbombimg},
-      {"planetimg", &MenuStart::planetimg}, {"engineimg", &MenuStart::engineimg},
-      {"quadroximg", &MenuStart::quadroximg}, {"duallaserimg", &MenuStart::duallaserimg},
-      {"rv_tank", &MenuStart::rv_tank}, {"rv_target2", &MenuStart::rv_target2},
-      {"qvlandingimg", &MenuStart::qvlandingimg}, {"cloudyimg", &MenuStart::cloudyimg},
-      {"tankimg", &MenuStart::tankimg}, {"cruiserimg", &MenuStart::cruiserimg},
-      {"escapepodimg", &MenuStart::escapepodimg}, {"vmii_img", &MenuStart::vmii_img},
-      {"tavisk_img", &MenuStart::tavisk_img}, {"republic_frigate", &MenuStart::republic_frigate},
-      {"union_starship_img", &MenuStart::union_starship_img}, {"republic_cruiser", &MenuStart::republic_cruiser},
-      {"qvdimg", &MenuStart::qvdimg}, {"qvdship", &MenuStart::qvdship}, {"coreship", &MenuStart::coreship},
-  };
-  for (const Named& n : kBriefing) m->*n.field = Framed(n.name, Tint(n.name, 0.5f, 0.3f), {0.7f, 0.8f, 0.9f, 1});
-
-  // Fighters: warm colours for the rebellion, cool ones for the republic.
-  static const Named kWings[] = {{"korvaneimg", &MenuStart::korvaneimg}, {"dashelimg", &MenuStart::dashelimg},
-                                 {"pelorinimg", &MenuStart::pelorinimg}, {"gethrinimg", &MenuStart::gethrinimg},
-                                 {"zephranimg", &MenuStart::zephranimg}, {"tolvanimg", &MenuStart::tolvanimg}};
-  static const Named kFighters[] = {{"orvelimg", &MenuStart::orvelimg}, {"nyraimg", &MenuStart::nyraimg},
-                                    {"tarvoskimg", &MenuStart::tarvoskimg}, {"repyimg", &MenuStart::repyimg},
-                                    {"solvarfighterimg", &MenuStart::solvarfighterimg},
-                                    {"Veskfighterimg", &MenuStart::Veskfighterimg}};
-  for (const Named& n : kWings) m->*n.field = Framed(n.name, Tint(n.name, 0.0f, 0.12f), {1, 0.75f, 0.4f, 1});
-  for (const Named& n : kFighters) m->*n.field = Framed(n.name, Tint(n.name, 0.55f, 0.12f), {0.6f, 0.8f, 1, 1});
+  for (const BriefingArt& b : kBriefingArt) m->*b.field = kit::BriefingPicture(b.scene, b.variant);
+  for (const FighterArt& f : kWingArt) m->*f.field = kit::FighterSilhouette(f.shape, kit::Side::Rebellion);
+  for (const FighterArt& f : kFighterArt) m->*f.field = kit::FighterSilhouette(f.shape, kit::Side::Republic);
 }
 
 }  // namespace
@@ -384,6 +358,7 @@ void BuildMenuScene(platform::World& w) {
   cam->transform()->SetPosition({0, 0, -30});
   auto* camera = cam->AddComponent<platform::Camera>();
   camera->farClipPlane = 3000.0f;
+  camera->backgroundColor = kit::colors::kSpaceDeep;
   GameObject* sun = w.CreateGameObject("Sun");
   sun->transform()->SetEulerAngles({40, -30, 0});
   sun->AddComponent<platform::Light>();
@@ -393,11 +368,13 @@ void BuildMenuScene(platform::World& w) {
   GameObject* root = w.CreateGameObject("MenuStart");
   root->AddComponent<platform::AudioSource>();
   auto* m = root->AddComponent<MenuStart>();
-  m->sound_btn = ClickSound();
+  m->sound_btn = kit::Sound(kit::SoundId::Click);
+  m->skin = kit::GameSkin();
   // The hangar's component answers the hangar buttons and the always-free fighters; it asks this
   // object to redraw the fighter frames.
   auto* hangar = root->AddComponent<sortie::TouchEvent>();
   hangar->sound_btn = m->sound_btn;
+  hangar->skin = m->skin;
   m->BackGDrekk1 = "BackGDrekk1";
   m->BackGDrekk2 = "BackGDrekk2";
   m->BackGDrekk3 = "BackGDrekk3";
@@ -421,6 +398,19 @@ void BuildMenuScene(platform::World& w) {
   BuildCalibrateNotice(l, m, root, s);
 }
 
-void RegisterMenuScene() { platform::scenes::Register("mymenu", {{}, BuildMenuScene}); }
+void RegisterMenuScene() {
+  platform::SceneRecipe recipe;
+  // The pictures take a moment to paint; a background load (from a mission or the hangar) spreads them over frames.
+  recipe.prepare.push_back([] { kit::Sprite(SpriteId::MenuBackground); });
+  recipe.prepare.push_back([] {
+    for (const FighterArt& f : kWingArt) kit::FighterSilhouette(f.shape, kit::Side::Rebellion);
+    for (const FighterArt& f : kFighterArt) kit::FighterSilhouette(f.shape, kit::Side::Republic);
+  });
+  recipe.prepare.push_back([] {
+    for (const BriefingArt& b : kBriefingArt) kit::BriefingPicture(b.scene, b.variant);
+  });
+  recipe.build = BuildMenuScene;
+  platform::scenes::Register("mymenu", std::move(recipe));
+}
 
 }  // namespace content
