@@ -9,7 +9,9 @@ namespace sortie {
 void MoverBullet::Start() { world()->Destroy(gameObject(), static_cast<float>(Lifetime)); }
 
 void MoverBullet::FixedUpdate() {
-  auto* body = GetComponent<platform::Rigidbody>();
+  // Looked up once: a battle steps a thousand bolts.
+  if (!body_) body_ = GetComponent<platform::Rigidbody>();
+  platform::Rigidbody* body = body_.Get();
   if (!body) return;
   if (RigidbodyProjectile) {
     const platform::Vec3 v = body->velocity();

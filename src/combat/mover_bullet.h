@@ -1,6 +1,7 @@
 #pragma once
 
 #include "combat/weapon_base.h"
+#include "platform/physics/rigidbody.h"
 
 namespace sortie {
 
@@ -14,6 +15,9 @@ class MoverBullet : public WeaponBase {
 
   void Start() override;
   void FixedUpdate() override;
+
+ private:
+  platform::Ref<platform::Rigidbody> body_;
 };
 
 }  // namespace sortie

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "combat/damage.h"
+#include "combat/tag_scan.h"
 #include "missions/menu_start_record.h"
 #include "missions/mission_state.h"
 #include "platform/physics/rigidbody.h"
@@ -35,7 +36,8 @@ void MoverMissile::Start() {
 }
 
 void MoverMissile::FixedUpdate() {
-  auto* body = GetComponent<platform::Rigidbody>();
+  if (!body_) body_ = GetComponent<platform::Rigidbody>();
+  platform::Rigidbody* body = body_.Get();
   if (!body) return;
   const float dt = time().deltaTime;
   Vec3 v = transform()->forward() * Speed * dt;
@@ -70,7 +72,7 @@ void MoverMissile::Seek() {
   const Vec3 forward = transform()->forward();
   for (const std::string& tag : TargetTag) {
     float best = kScanStartDistance;
-    for (GameObject* o : world()->FindGameObjectsWithTag(tag)) {
+    for (GameObject* o : TaggedObjects(*world(), tag)) {
       Sighting s = Sight(here, forward, o->transform()->position());
       if (s.alignment >= TargetLockDirection && s.distance < static_cast<float>(DistanceLock)) {
         locked = true;

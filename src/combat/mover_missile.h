@@ -1,6 +1,7 @@
 #pragma once
 
 #include "combat/weapon_base.h"
+#include "platform/physics/rigidbody.h"
 
 namespace sortie {
 
@@ -31,6 +32,7 @@ class MoverMissile : public WeaponBase {
 
  private:
   void Seek();
+  platform::Ref<platform::Rigidbody> body_;
 };
 
 }  // namespace sortie

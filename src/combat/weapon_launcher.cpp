@@ -4,6 +4,7 @@
 #include <string>
 
 #include "combat/damage.h"
+#include "combat/tag_scan.h"
 #include "platform/gui/gui.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
@@ -16,6 +17,30 @@ using platform::GameObject;
 using platform::Quat;
 using platform::Transform;
 using platform::Vec3;
+
+namespace {
+
+// The markers' camera. Searching the scene for it is costly in a large battle, so the last one
+// found is kept while it stays enabled (switching cameras disables the others); with none in
+// the scene the search runs at most once a frame.
+platform::Camera* RenderingCamera(platform::World& w) {
+  static platform::Ref<platform::Camera> cached;
+  static const platform::World* searchedWorld = nullptr;
+  static long searchedFrame = -1;
+  static platform::Handle searchedFirst;  // tells a new world at the same address apart
+  platform::Camera* cam = cached.Get();
+  if (cam && cam->world() == &w && cam->isActiveAndEnabled()) return cam;
+  const auto& all = w.objects();
+  const platform::Handle first = all.empty() || !all.front() ? platform::Handle{} : all.front()->handle();
+  if (!cam && searchedWorld == &w && searchedFrame == w.time.frameCount && searchedFirst == first) return nullptr;
+  searchedWorld = &w;
+  searchedFrame = w.time.frameCount;
+  searchedFirst = first;
+  cached = platform::Camera::Main(w);
+  return cached.Get();
+}
+
+}  // namespace
 
 WeaponLauncher::WeaponLauncher() { OnMessage("Beam_Dispear", [this] { Beam_Dispear(); }); }
 
@@ -141,7 +166,7 @@ void WeaponLauncher::AcquireTarget() {
   for (const std::string& tag : TargetTag) {
     // Each tag starts over, so the last tag with a candidate decides.
     float best = kScanStartDistance;
-    for (GameObject* o : world()->FindGameObjectsWithTag(tag)) {
+    for (GameObject* o : TaggedObjects(*world(), tag)) {
       Sighting s = Sight(here, forward, o->transform()->position());
       if (s.alignment >= AimDirection && s.distance < best && s.distance < DistanceLock &&
           timetolockcount + TimeToLock < now) {
@@ -184,12 +209,13 @@ void WeaponLauncher::PlayOnce(const platform::AudioClipRef& clip) {
 // [SECTION] lock-on markers
 
 void WeaponLauncher::OnGUI() {
-  if (!Seeker) return;
+  // Markers are only seen in the repaint pass; without the HUD there is nothing to draw.
+  if (!Seeker || !ShowHUD || !world()->gui.repainting()) return;
   if (GameObject* locked = target.Get()) DrawTargetLockon(locked->transform(), true);
   const Vec3 here = transform()->position();
   const Vec3 forward = transform()->forward();
   for (const std::string& tag : TargetTag) {
-    for (GameObject* o : world()->FindGameObjectsWithTag(tag)) {
+    for (GameObject* o : TaggedObjects(*world(), tag)) {
       Sighting s = Sight(here, forward, o->transform()->position());
       if (s.alignment >= AimDirection && s.distance < DistanceLock) DrawTargetLockon(o->transform(), false);
     }
@@ -199,7 +225,7 @@ void WeaponLauncher::OnGUI() {
 void WeaponLauncher::DrawTargetLockon(Transform* aimtarget, bool locked) {
   if (!ShowHUD || !aimtarget) return;
   platform::World& w = *world();
-  platform::Camera* cam = platform::Camera::Main(w);
+  platform::Camera* cam = RenderingCamera(w);
   if (!cam) return;
   const Vec3 camPos = cam->transform()->position();
   const Vec3 pos = aimtarget->position();

@@ -146,7 +146,8 @@ void FlightSystem::SpeedUp() { MoveSpeed = platform::Lerp(MoveSpeed, SpeedMax, 1
 // [SECTION] physics step
 
 void FlightSystem::FixedUpdate() {
-  auto* body = GetComponent<platform::Rigidbody>();
+  if (!body_) body_ = GetComponent<platform::Rigidbody>();
+  platform::Rigidbody* body = body_.Get();
   if (!body) return;
   const float dt = time().deltaTime;
   Quat bodyRot = body->rotation();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/math.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
 
@@ -90,6 +91,9 @@ class FlightSystem : public platform::Component {
 
   /// Fills DamageManage at start. The combat library installs it, since hit points live there.
   static void (*linkHitPoints)(FlightSystem& flight);
+
+ private:
+  platform::Ref<platform::Rigidbody> body_;
 };
 
 }  // namespace sortie

@@ -443,13 +443,17 @@ TEST_F(Weapons, CasingsLeaveFromTheEjectPointAndExpire) {
 }
 
 TEST_F(Weapons, MissingTemplateIsLoggedOnceAndSkipped) {
-  WeaponLauncher* l = Launcher("WeaponsTestNoSuchBolt");
+  // The engine logs a name once per process: a fresh name keeps repeated runs honest.
+  static int run = 0;
+  const std::string missing = "WeaponsTestNoSuchBolt" + std::to_string(run++);
+  WeaponLauncher* l = Launcher(missing.c_str());
   l->InfinityAmmo = true;
   for (int i = 0; i < 60; ++i) {
     host->RunFrame();
     l->Shoot();
   }
-  EXPECT_EQ(logs.Count("Missing template: WeaponsTestNoSuchBolt"), 1);
+  EXPECT_EQ(logs.Count("Missing template: " + missing), 1);
+  EXPECT_EQ(Count(missing), 0);
 }
 
 TEST_F(Weapons, GunSoundsAreSpacedByTheAudioRate) {

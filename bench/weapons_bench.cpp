@@ -1,0 +1,113 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "combat/damage.h"
+#include "combat/mover_bullet.h"
+#include "combat/weapon_controller.h"
+#include "combat/weapon_launcher.h"
+#include "piloting/flight_system.h"
+#include "platform/headless/headless_host.h"
+#include "platform/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/scene/world.h"
+
+using namespace platform;
+using namespace sortie;
+
+namespace {
+
+void RegisterBolt() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  templates::Register("bench_laser_bolt", [](World& w) {
+    GameObject* o = w.CreateGameObject("bolt");
+    o->SetTag("Bullet");
+    auto* body = o->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    body->continuousDetection = true;
+    o->AddComponent<SphereCollider>()->isTrigger = true;
+    auto* mover = o->AddComponent<MoverBullet>();
+    mover->Lifetime = 2;
+    mover->Speed = mover->SpeedMax = 300;
+    o->AddComponent<Damage>();
+    return o;
+  });
+}
+
+// Two wings of fighters on autopilot, each steering at a point that circles the battle centre
+// and holding the trigger every frame.
+struct Battle {
+  explicit Battle(int fighters) : host(world) {
+    RegisterBolt();
+    GameObject* cam = world.CreateGameObject("chase camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>();
+    for (int i = 0; i < fighters; ++i) {
+      World::BuildScope scope(world);
+      GameObject* craft = world.CreateGameObject(i % 2 ? "Enemy" : "Ally");
+      craft->SetTag(i % 2 ? "Enemy" : "Player");
+      const float a = static_cast<float>(i) * 2.399963f;
+      craft->transform()->SetPosition({std::cos(a) * 300.0f, static_cast<float>(i % 7) * 20.0f, std::sin(a) * 300.0f});
+      craft->transform()->SetRotation(Quat::Euler(0, a * kRad2Deg, 0));
+      craft->AddComponent<Rigidbody>()->SetUseGravity(false);
+      craft->AddComponent<BoxCollider>()->size = {6, 2, 8};
+      auto* gun = world.CreateGameObject("gun", craft->transform())->AddComponent<WeaponLauncher>();
+      gun->Missile = "bench_laser_bolt";
+      gun->InfinityAmmo = true;
+      gun->Seeker = true;
+      gun->ShowHUD = i == 0;  // only the player's craft has a HUD
+      gun->TargetTag = {i % 2 ? "Player" : "Enemy"};
+      craft->AddComponent<WeaponController>();
+      auto* flight = craft->AddComponent<FlightSystem>();
+      flight->AutoPilot = true;
+      flight->FollowTarget = true;
+      flights.push_back(flight);
+      sets.push_back(craft->GetComponent<WeaponController>());
+    }
+  }
+  void Frame() {
+    const float t = world.time.time;
+    for (size_t i = 0; i < flights.size(); ++i) {
+      FlightSystem* f = flights[i].Get();
+      if (!f) continue;
+      const float a = t * 0.3f + static_cast<float>(i);
+      f->PositionTarget = {std::cos(a) * 400.0f, 50.0f, std::sin(a) * 400.0f};
+      if (WeaponController* s = sets[i].Get()) s->LaunchWeapon(0);
+    }
+    host.RunFrame();
+  }
+  World world{1};
+  HeadlessHost host;
+  std::vector<Ref<FlightSystem>> flights;
+  std::vector<Ref<WeaponController>> sets;
+};
+
+// 100 fighters firing bolts for range(0) game seconds; reports game seconds per wall second.
+void BM_Battle100FightersFiring(benchmark::State& state) {
+  const float seconds = static_cast<float>(state.range(0));
+  log::SetEcho(false);
+  double gameSeconds = 0, wallSeconds = 0;
+  size_t peakObjects = 0;
+  for (auto _ : state) {
+    Battle battle(100);
+    const auto start = std::chrono::steady_clock::now();
+    while (battle.world.time.time < seconds) {
+      battle.Frame();
+      peakObjects = std::max(peakObjects, battle.world.objectCount());
+    }
+    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    gameSeconds += battle.world.time.time;
+  }
+  state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
+  state.counters["peak_objects"] = static_cast<double>(peakObjects);
+}
+BENCHMARK(BM_Battle100FightersFiring)->Arg(60)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
