@@ -208,3 +208,26 @@ TEST_F(Objects, NoLeaksAfterWorldTeardown) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Objects, TagLookupsFollowRetaggingAndFrees) {
+  GameObject* a = Make("a");
+  GameObject* b = Make("b");
+  a->SetTag("Enemy");
+  b->SetTag("Enemy");
+  EXPECT_EQ(world->FindGameObjectsWithTag("Enemy").size(), 2u);
+  a->SetTag("Player");
+  EXPECT_EQ(world->FindGameObjectsWithTag("Enemy"), std::vector<GameObject*>{b});
+  EXPECT_EQ(world->FindWithTag("Player"), a);
+  world->Destroy(b);
+  Frames(1);
+  EXPECT_TRUE(world->FindGameObjectsWithTag("Enemy").empty());
+  GameObject* c = Make("c");
+  c->SetTag("Enemy");
+  Frames(1);
+  EXPECT_EQ(world->FindWithTag("Enemy"), c);
+  EXPECT_EQ(world->FindWithTag("Untagged"), nullptr);
+}
+
+}  // namespace

@@ -13,6 +13,12 @@ GameObject::GameObject(World* world, std::string name) : world_(world), name_(st
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetTag(std::string tag) {
+  if (tag == tag_) return;
+  world_->OnTagChanged(this, tag_, tag);
+  tag_ = std::move(tag);
+}
+
 void GameObject::Attach(std::unique_ptr<Component> c) {
   c->object_ = this;
   Component* raw = c.get();

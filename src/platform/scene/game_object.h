@@ -23,7 +23,7 @@ class GameObject final : public Object {
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer = 0;
 
@@ -95,6 +95,7 @@ class GameObject final : public Object {
   bool staged_ = false;   // built by a background scene load, not yet part of the world
   bool awakened_ = false;
   size_t worldIndex_ = 0;  // position in World::objects_, for O(1) removal
+  size_t tagIndex_ = 0;    // position in the world's list of objects with this tag
 };
 
 template <class T>

@@ -40,6 +40,21 @@ void World::SetScreenSize(Vec2 s) {
 void World::Register(GameObject* o) {
   o->worldIndex_ = objects_.size();
   objects_.push_back(o);
+  auto& list = byTag_[o->tag_];
+  o->tagIndex_ = list.size();
+  list.push_back(o);
+}
+
+void World::OnTagChanged(GameObject* o, const std::string& from, const std::string& to) {
+  auto it = byTag_.find(from);
+  if (it != byTag_.end() && o->tagIndex_ < it->second.size() && it->second[o->tagIndex_] == o) {
+    it->second[o->tagIndex_] = nullptr;
+    tagsDirty_ = true;
+  }
+  auto& list = byTag_[to];
+  o->tagIndex_ = list.size();
+  list.push_back(o);
+  componentsDirty_ = true;  // compaction also squeezes the tag lists
 }
 
 GameObject* World::CreateGameObject(std::string name, Transform* parent) {
@@ -190,6 +205,11 @@ void World::FreeObject(GameObject* o) {
   for (auto& owned : o->components_)
     if (owned->worldIndex_ < components_.size()) components_[owned->worldIndex_] = nullptr;
   objects_[o->worldIndex_] = nullptr;
+  if (auto it = byTag_.find(o->tag_); it != byTag_.end() && o->tagIndex_ < it->second.size() &&
+                                      it->second[o->tagIndex_] == o) {
+    it->second[o->tagIndex_] = nullptr;
+    tagsDirty_ = true;
+  }
   componentsDirty_ = true;
   delete o;
 }
@@ -240,6 +260,18 @@ void World::CompactComponents() {
     }
   objects_.resize(w);
   std::erase_if(uiElements_, [](const Ref<Component>& r) { return !r; });
+  if (tagsDirty_) {
+    tagsDirty_ = false;
+    for (auto& [tag, list] : byTag_) {
+      size_t k = 0;
+      for (GameObject* g : list)
+        if (g) {
+          g->tagIndex_ = k;
+          list[k++] = g;
+        }
+      list.resize(k);
+    }
+  }
 }
 
 // [SECTION] lookups
@@ -251,15 +283,19 @@ GameObject* World::Find(std::string_view name) const {
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
-  for (GameObject* o : objects_)
-    if (o && o->activeInHierarchy() && !o->destroyRequested_ && o->tag() == tag) return o;
+  auto it = byTag_.find(std::string(tag));
+  if (it == byTag_.end()) return nullptr;
+  for (GameObject* o : it->second)
+    if (o && o->activeInHierarchy() && !o->destroyRequested_) return o;
   return nullptr;
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  for (GameObject* o : objects_)
-    if (o && o->activeInHierarchy() && !o->destroyRequested_ && o->tag() == tag) out.push_back(o);
+  auto it = byTag_.find(std::string(tag));
+  if (it == byTag_.end()) return out;
+  for (GameObject* o : it->second)
+    if (o && o->activeInHierarchy() && !o->destroyRequested_) out.push_back(o);
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/audio/audio.h"
@@ -129,6 +130,7 @@ class World {
   void OnActivated(GameObject* o);
   void OnDeactivated(GameObject* o);
   void QueueStart(Component* c);
+  void OnTagChanged(GameObject* o, const std::string& from, const std::string& to);
   bool building() const { return buildDepth_ > 0; }
   /// Authored interface elements ever attached, in attach order (freed ones read null).
   const std::vector<Ref<Component>>& uiElements() const { return uiElements_; }
@@ -164,6 +166,9 @@ class World {
   std::vector<Ref<GameObject>> pendingAwake_;
   std::vector<Timer> timers_;
   std::vector<Ref<Component>> uiElements_;
+  // Objects by tag, so tag lookups skip the rest of a busy scene; freed slots are null until compaction.
+  std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
+  bool tagsDirty_ = false;
   uint64_t timerSeq_ = 0;
   int buildDepth_ = 0;
   float fixedAccumulator_ = 0.0f;
