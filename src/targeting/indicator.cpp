@@ -45,6 +45,8 @@ void Indicator::Start() {
 }
 
 void Indicator::DrawNavEnemy() {
+  const platform::Camera* cam = platform::Camera::Main(*world());
+  if (!cam) return;
   const Vec3 here = transform()->position();
   const Vec3 forward = transform()->forward();
   for (size_t i = 0; i < TargetTag.size(); ++i) {
@@ -53,18 +55,20 @@ void Indicator::DrawNavEnemy() {
       const float distance = offset.Magnitude();
       const Vec3 dir = distance > 0.00001f ? offset / distance : Vec3{};
       if (Vec3::Dot(dir, forward) >= 0.7f && distance < DistanceSee)
-        DrawTargetLockon(o->transform(), static_cast<int>(i));
+        DrawTargetLockon(cam, o->transform(), static_cast<int>(i));
     }
   }
 }
 
 void Indicator::DrawTargetLockon(platform::Transform* target, int type) {
-  if (!target || type < 0 || static_cast<size_t>(type) >= NavTexture.size()) return;
+  DrawTargetLockon(platform::Camera::Main(*world()), target, type);
+}
+
+void Indicator::DrawTargetLockon(const platform::Camera* cam, platform::Transform* target, int type) {
+  if (!cam || !target || type < 0 || static_cast<size_t>(type) >= NavTexture.size()) return;
   const platform::TextureRef& image = NavTexture[static_cast<size_t>(type)];
   if (!image) return;
   platform::World& w = *world();
-  platform::Camera* cam = platform::Camera::Main(w);
-  if (!cam) return;
   const Vec3 pos = target->position();
   if (!(Vec3::Dot((pos - cam->transform()->position()).Normalized(), cam->transform()->forward()) > 0.5f)) return;
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "piloting/camera_set.h"
+#include "platform/render/camera.h"
 #include "platform/gui/skin.h"
 #include "platform/math.h"
 #include "platform/render/texture.h"
@@ -45,6 +46,10 @@ class Indicator : public CockpitCameras {
   void DrawNavEnemy();
   /// Draws NavTexture[type] centred on the target's screen point, if the rendering camera faces it.
   void DrawTargetLockon(platform::Transform* target, int type);
+
+ private:
+  // The markers of one pass share one camera lookup (the lookup walks the whole scene).
+  void DrawTargetLockon(const platform::Camera* cam, platform::Transform* target, int type);
 };
 
 /// The cockpit overlay: frame, target markers, a reticle turned with the craft's roll and the
