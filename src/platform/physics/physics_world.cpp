@@ -1,27 +1,1426 @@
 #include "platform/physics/physics_world.h"
 
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <unordered_map>
+
+#include "platform/log.h"
+#include "platform/physics/backend.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/world.h"
 
-// Placeholder until the Bullet backend lands: keeps the API linkable, simulates nothing.
+// How the pieces map onto Bullet:
+//  - a Rigidbody is one btRigidBody whose origin is its object's origin; its solid colliders
+//    (own object and descendants without a nearer body) form its shape, a compound when needed;
+//  - a body with only triggers carries them itself, without contact response (bolts);
+//    triggers on a body that also has solids ride along as separate objects;
+//  - a collider without a body is its own static object; once a script moves it, it is
+//    treated as kinematic (it follows its transform and meets other static colliders' triggers);
+//  - broadphase groups decide which kinds may meet at all (see MaskFor), so static scenery
+//    never pairs with static scenery;
+//  - contacts are read from Bullet's manifolds after the step, fast movers add swept tests,
+//    and the pair sets of two steps give enter, stay and exit. Nothing reaches game code
+//    until DispatchContacts.
+
 namespace platform {
 
-struct PhysicsWorld::Impl {
-  World* world = nullptr;
+namespace {
+
+// [SECTION] constants and conversions
+
+constexpr int kGroupDynamic = 1;
+constexpr int kGroupKinematic = 2;
+constexpr int kGroupStatic = 4;
+constexpr int kGroupTrigger = 8;
+constexpr int kGroupStaticTrigger = 16;
+constexpr int kGroupAll = kGroupDynamic | kGroupKinematic | kGroupStatic | kGroupTrigger | kGroupStaticTrigger;
+constexpr int kGroupSolid = kGroupDynamic | kGroupKinematic | kGroupStatic;
+constexpr int kGroupAnyTrigger = kGroupTrigger | kGroupStaticTrigger;
+// Flags carried beside the group in the broadphase handle, so hot loops need not chase pointers.
+constexpr int kFlagCheck = 1 << 6;    // the pair filter must look closer (ignored pairs, a body's own parts)
+constexpr int kFlagSpheres = 1 << 7;  // only spheres: its pairs with triggers are decided by swept tests
+constexpr int kFlagSweep = 1 << 8;    // continuous detection
+// Solid contacts count while the surfaces are within this distance (Bullet keeps resting
+// contacts a hair apart); trigger contacts need a real overlap.
+constexpr float kContactOffset = 0.01f;
+constexpr float kMinSize = 1e-3f;
+constexpr float kMaxRayLength = 1e7f;
+
+// Which groups a group may pair with. Kept symmetric: Bullet needs both sides to agree.
+int MaskFor(int group) {
+  switch (group) {
+    case kGroupDynamic:
+    case kGroupTrigger:
+      return kGroupAll;
+    case kGroupKinematic:
+      return kGroupDynamic | kGroupTrigger | kGroupStaticTrigger;
+    case kGroupStatic:
+      return kGroupDynamic | kGroupTrigger;
+    case kGroupStaticTrigger:
+      return kGroupDynamic | kGroupKinematic | kGroupTrigger;
+  }
+  return 0;
+}
+
+btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+btTransform Pose(Vec3 p, Quat q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// Trigger pairs with a side made of spheres are decided here, exactly and along the whole step,
+// rather than by Bullet's narrowphase.
+bool SweptPair(int groupA, int groupB) {
+  int g = groupA | groupB;
+  return (g & kGroupAnyTrigger) && (g & kFlagSpheres);
+}
+
+PhysicsProxy* ProxyOf(const btCollisionObject* o) { return o ? static_cast<PhysicsProxy*>(o->getUserPointer()) : nullptr; }
+
+PhysicsProxy* ProxyOf(const btBroadphaseProxy* p) {
+  return p ? ProxyOf(static_cast<const btCollisionObject*>(p->m_clientObject)) : nullptr;
+}
+
+Collider::Shape* MemberAt(const PhysicsProxy* p, int index) {
+  if (!p || p->members.empty()) return nullptr;
+  if (index < 0 || index >= static_cast<int>(p->members.size())) return p->members[0];
+  return p->members[static_cast<size_t>(index)];
+}
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+  if (a > b) std::swap(a, b);
+  return (static_cast<uint64_t>(a) << 32) | b;
+}
+
+ShapeGeometry::Kind KindOf(const Collider& c) {
+  if (dynamic_cast<const BoxCollider*>(&c)) return ShapeGeometry::Kind::Box;
+  if (dynamic_cast<const CapsuleCollider*>(&c)) return ShapeGeometry::Kind::Capsule;
+  return ShapeGeometry::Kind::Sphere;
+}
+
+ShapeSettings ReadSettings(const Collider& c, const Transform* t, ShapeGeometry::Kind kind) {
+  ShapeSettings s;
+  s.center = c.center;
+  s.trigger = c.isTrigger;
+  s.scale = t->lossyScale();
+  switch (kind) {
+    case ShapeGeometry::Kind::Sphere:
+      s.radius = static_cast<const SphereCollider&>(c).radius;
+      break;
+    case ShapeGeometry::Kind::Box:
+      s.size = static_cast<const BoxCollider&>(c).size;
+      break;
+    case ShapeGeometry::Kind::Capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      s.radius = cap.radius;
+      s.height = cap.height;
+      s.direction = cap.direction;
+      break;
+    }
+  }
+  return s;
+}
+
+// Stable sort by key, a byte at a time, skipping bytes every key shares (pair keys are mostly
+// small serials). A step's few thousand contacts sort several times faster than by comparison.
+void RadixSort(std::vector<std::pair<uint64_t, uint32_t>>* items, std::vector<std::pair<uint64_t, uint32_t>>* scratch) {
+  if (items->size() < 2) return;
+  scratch->resize(items->size());
+  for (int shift = 0; shift < 64; shift += 8) {
+    size_t count[256] = {};
+    for (const auto& item : *items) ++count[(item.first >> shift) & 255];
+    if (count[((*items)[0].first >> shift) & 255] == items->size()) continue;
+    size_t at = 0;
+    for (size_t& c : count) {
+      size_t n = c;
+      c = at;
+      at += n;
+    }
+    for (const auto& item : *items) (*scratch)[count[(item.first >> shift) & 255]++] = item;
+    items->swap(*scratch);
+  }
+}
+
+// Bullet damping d scales velocity by (1 - d)^dt; pick d so a step scales it by 1 / (1 + drag dt).
+float DampingFor(float drag, float dt) {
+  if (drag <= 0.0f || dt <= 0.0f) return 0.0f;
+  return Clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
+}
+
+std::unique_ptr<btCollisionShape> BuildShape(const ShapeGeometry& g) {
+  switch (g.kind) {
+    case ShapeGeometry::Kind::Sphere:
+      return std::make_unique<btSphereShape>(std::max(g.radius, kMinSize));
+    case ShapeGeometry::Kind::Box: {
+      Vec3 h = g.halfExtents;
+      return std::make_unique<btBoxShape>(
+          btVector3(std::max(h.x, kMinSize), std::max(h.y, kMinSize), std::max(h.z, kMinSize)));
+    }
+    case ShapeGeometry::Kind::Capsule: {
+      float r = std::max(g.radius, kMinSize);
+      float h = 2.0f * g.halfSegment;
+      if (h < kMinSize) return std::make_unique<btSphereShape>(r);
+      if (g.axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
+      if (g.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
+      return std::make_unique<btCapsuleShape>(r, h);
+    }
+  }
+  return std::make_unique<btSphereShape>(kMinSize);
+}
+
+// Pose of t relative to its ancestor `root`, from local values only, so it stays bit-identical
+// while the root moves. Scaled by the root's own scale.
+void RelativePose(const Transform* t, const Transform* root, Vec3* position, Quat* rotation) {
+  Vec3 p{};
+  Quat q{};
+  for (; t && t != root; t = t->parent()) {
+    p = t->localPosition() + t->localRotation() * Vec3::Scale(t->localScale(), p);
+    q = t->localRotation() * q;
+  }
+  *position = Vec3::Scale(root->lossyScale(), p);
+  *rotation = q;
+}
+
+// Bullet's world, with the manifolds it made ahead of contact for continuous bodies in view.
+class SimWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void PredictiveManifolds(std::vector<const btPersistentManifold*>* out) const {
+    out->clear();
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i) out->push_back(m_predictiveManifolds[i]);
+    std::sort(out->begin(), out->end());
+  }
 };
 
-PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>()) { impl_->world = &world; }
+// Pairs decided by swept tests after the step need no narrowphase.
+class Dispatcher final : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    const btBroadphaseProxy* ha = a->getBroadphaseHandle();
+    const btBroadphaseProxy* hb = b->getBroadphaseHandle();
+    if (ha && hb && SweptPair(ha->m_collisionFilterGroup, hb->m_collisionFilterGroup)) return false;
+    return btCollisionDispatcher::needsCollision(a, b);
+  }
+};
+
+// Pairs of one body, and ignored pairs, never reach the narrowphase.
+struct PairFilter final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    if (!(p0->m_collisionFilterGroup & kFlagCheck) || !(p1->m_collisionFilterGroup & kFlagCheck)) return true;
+    const PhysicsProxy* a = ProxyOf(p0);
+    const PhysicsProxy* b = ProxyOf(p1);
+    if (!a || !b) return true;
+    if (a->body && a->body == b->body) return false;
+    return !Ignored(a, b);
+  }
+
+  static size_t IgnoreCount(const PhysicsProxy* p) {
+    size_t n = 0;
+    for (const Collider::Shape* m : p->members) n += m->ignores.size();
+    return n;
+  }
+
+  static bool Ignored(const PhysicsProxy* a, const PhysicsProxy* b) {
+    size_t na = IgnoreCount(a);
+    if (na == 0) return false;
+    size_t nb = IgnoreCount(b);
+    if (nb == 0) return false;
+    if (nb < na) std::swap(a, b);
+    for (const Collider::Shape* m : a->members)
+      for (const Collider::Shape* partner : m->ignores)
+        if (partner->proxy == b) return true;
+    return false;
+  }
+};
+
+// One touching pair of colliders in one step; a is the one with the lower serial. The shapes
+// stay valid while neither serial is among the removed ones.
+struct Contact {
+  uint64_t key = 0;
+  uint32_t serialA = 0, serialB = 0;
+  Collider::Shape* a = nullptr;
+  Collider::Shape* b = nullptr;
+  bool trigger = false;
+  float distance = 0.0f;
+  Vec3 point{};
+  Vec3 normal{};  // from b toward a
+};
+
+enum class EventType { TriggerEnter, TriggerExit, CollisionEnter, CollisionStay };
+
+struct ContactEvent {
+  EventType type = EventType::TriggerEnter;
+  uint32_t serialA = 0, serialB = 0;
+  Ref<Collider> a, b;
+  Ref<Rigidbody> bodyA, bodyB;
+  Vec3 point{};
+  Vec3 normal{};            // from b toward a
+  Vec3 relativeVelocity{};  // a's minus b's, going into the step
+};
+
+}  // namespace
+
+// [SECTION] backend state
+
+Collider::Shape::~Shape() = default;
+Rigidbody::Body::~Body() = default;
+
+struct PhysicsWorld::Impl {
+  explicit Impl(World& w)
+      : world(&w), dispatcher(&config), dynamics(&dispatcher, &broadphase, &solver, &config) {
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    dynamics.setForceUpdateAllAabbs(false);
+    dynamics.setGravity(ToBt(appliedGravity));
+  }
+  ~Impl();
+
+  World* world;
+  btDefaultCollisionConfiguration config;
+  Dispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  SimWorld dynamics;
+  PairFilter filter;
+
+  std::vector<Rigidbody::Body*> bodies;
+  std::vector<Collider::Shape*> shapes;
+  std::unordered_map<const GameObject*, Rigidbody::Body*> bodyByObject;
+  std::vector<Rigidbody::Body*> dirtyBodies;
+  std::vector<Rigidbody::Body*> lights;  // light bodies with colliders, kept sorted along x
+  uint32_t nextSerial = 1;
+  Vec3 appliedGravity{0, -9.81f, 0};
+
+  std::vector<Contact> previous, current, raw;
+  std::vector<uint64_t> manifoldKeys;
+  std::vector<std::pair<uint64_t, uint32_t>> byKey, sortScratch;
+  uint64_t stepCount = 0;
+  std::vector<ContactEvent> events;
+  std::vector<uint32_t> removedSerials;  // colliders gone since the last step: no exits for them
+  std::vector<uint64_t> droppedKeys;     // pairs ignored since the last step: no exits either
+  std::vector<const btPersistentManifold*> predictive;
+  struct LightBox {
+    Vec3 lo, hi;
+    uint32_t index;  // in lights
+  };
+  std::vector<LightBox> boxes;  // sorted along x
+
+  // [SECTION] Bullet objects
+  void AddObject(PhysicsProxy& p, int group, int activation, int mask = -1) {
+    p.group = group;
+    if (mask < 0) mask = MaskFor(group);
+    // Flags go in with the proxy: Bullet pairs it up at once.
+    p.flags = FlagsFor(p);
+    if (auto* rb = btRigidBody::upcast(p.object)) dynamics.addRigidBody(rb, group | p.flags, mask);
+    else dynamics.addCollisionObject(p.object, group | p.flags, mask);
+    p.object->forceActivationState(activation);
+    p.inWorld = true;
+  }
+  static int FlagsFor(const PhysicsProxy& p) {
+    int flags = 0;
+    bool spheres = !p.members.empty();
+    for (const Collider::Shape* m : p.members) {
+      spheres = spheres && m->kind == ShapeGeometry::Kind::Sphere;
+      if (!m->ignores.empty()) flags |= kFlagCheck;
+    }
+    if (p.body && p.body->mixed) flags |= kFlagCheck;
+    if (spheres) flags |= kFlagSpheres;
+    if (p.sweep) flags |= kFlagSweep;
+    return flags;
+  }
+  void UpdateFlags(PhysicsProxy& p) {
+    p.flags = FlagsFor(p);
+    if (p.inWorld) p.object->getBroadphaseHandle()->m_collisionFilterGroup = p.group | p.flags;
+  }
+  void RemoveObject(PhysicsProxy& p) {
+    if (!p.inWorld) return;
+    if (auto* rb = btRigidBody::upcast(p.object)) dynamics.removeRigidBody(rb);
+    else dynamics.removeCollisionObject(p.object);
+    p.inWorld = false;
+  }
+
+  // [SECTION] ownership
+  Rigidbody::Body* FindBody(const Collider* c) const {
+    for (const Transform* t = c->transform(); t; t = t->parent())
+      if (auto it = bodyByObject.find(t->gameObject()); it != bodyByObject.end()) return it->second;
+    return nullptr;
+  }
+
+  void InsertMember(Rigidbody::Body* b, Collider::Shape* s) {
+    auto at = std::lower_bound(b->colliders.begin(), b->colliders.end(), s,
+                               [](const Collider::Shape* x, const Collider::Shape* y) { return x->serial < y->serial; });
+    b->colliders.insert(at, s);
+    s->body = b;
+    MarkBodyDirty(b);
+  }
+
+  void Detach(Collider::Shape* s) {
+    if (Rigidbody::Body* b = s->body) {
+      MarkBodyDirty(b);
+      std::erase(b->colliders, s);
+      s->body = nullptr;
+    }
+    RemoveObject(s->ownProxy);
+    s->proxy = nullptr;
+    s->childIndex = -1;
+  }
+
+  void Reattach(Collider::Shape* s, Rigidbody::Body* target) {
+    Detach(s);
+    if (target) InsertMember(target, s);
+    else AttachStatic(s);
+  }
+
+  void AttachStatic(Collider::Shape* s) {
+    Collider* c = s->owner;
+    const Transform* t = c->transform();
+    s->lastPosition = t->position();
+    s->lastRotation = t->rotation();
+    ShapeGeometry g = MakeShapeGeometry(*c, s->lastPosition, s->lastRotation, s->built.scale);
+    s->local = g;
+    s->local.position = {};
+    s->local.rotation = {};
+    s->shape = BuildShape(g);
+    if (!s->ownObject) s->ownObject = std::make_unique<btCollisionObject>();
+    btCollisionObject* o = s->ownObject.get();
+    o->setCollisionShape(s->shape.get());
+    o->setWorldTransform(Pose(g.position, g.rotation));
+    o->setInterpolationWorldTransform(o->getWorldTransform());
+    o->setUserPointer(&s->ownProxy);
+    int flags = s->moved ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (s->built.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o->setCollisionFlags(flags);
+    PhysicsProxy& p = s->ownProxy;
+    p.object = o;
+    p.body = nullptr;
+    p.members.assign(1, s);
+    p.trigger = s->built.trigger;
+    p.sweep = false;
+    p.stepStart = p.stepEnd = p.sweepEnd = g.position;
+    int group = s->built.trigger ? (s->moved ? kGroupTrigger : kGroupStaticTrigger) : (s->moved ? kGroupKinematic : kGroupStatic);
+    AddObject(p, group, s->moved ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    s->proxy = &p;
+    s->childIndex = -1;
+  }
+
+  // A body whose shape must be rebuilt leaves the simulation until then, so nothing in
+  // Bullet points at shapes about to change.
+  void MarkBodyDirty(Rigidbody::Body* b) {
+    if (b->dirty) return;
+    b->dirty = true;
+    dirtyBodies.push_back(b);
+    RemoveObject(b->proxy);
+    b->rb->setCollisionShape(b->empty.get());
+    UnlistLight(b);
+    b->compound.reset();
+    for (Collider::Shape* s : b->colliders) RemoveObject(s->ownProxy);
+  }
+
+  void UnlistLight(Rigidbody::Body* b) {
+    if (!b->listedLight) return;
+    b->listedLight = false;
+    std::erase(lights, b);
+  }
+
+  void FlushDirty() {
+    if (dirtyBodies.empty()) return;
+    auto list = std::move(dirtyBodies);
+    dirtyBodies.clear();
+    for (Rigidbody::Body* b : list) RebuildBody(b);
+  }
+
+  void RebuildBody(Rigidbody::Body* b) {
+    b->dirty = false;
+    const Transform* bt = b->object->transform();
+    std::vector<Collider::Shape*> solids, triggers;
+    for (Collider::Shape* s : b->colliders) {
+      RelativePose(s->transform, bt, &s->relPosition, &s->relRotation);
+      s->local = MakeShapeGeometry(*s->owner, s->relPosition, s->relRotation, s->built.scale);
+      s->shape = BuildShape(s->local);
+      (s->built.trigger ? triggers : solids).push_back(s);
+    }
+    PhysicsProxy& p = b->proxy;
+    p.members = solids.empty() ? triggers : solids;
+    p.trigger = solids.empty() && !triggers.empty();
+    bool wasLight = b->light;
+    b->light = solids.empty() && std::all_of(triggers.begin(), triggers.end(), [](const Collider::Shape* s) {
+                 return s->kind == ShapeGeometry::Kind::Sphere;
+               });
+    p.light = b->light;
+    b->mixed = !solids.empty() && !triggers.empty();
+    btRigidBody* rb = b->rb.get();
+    btCollisionShape* shape = b->empty.get();
+    if (p.members.size() == 1 && p.members[0]->local.position == Vec3{} && p.members[0]->local.rotation == Quat{}) {
+      shape = p.members[0]->shape.get();
+      p.members[0]->childIndex = -1;
+    } else if (!p.members.empty()) {
+      b->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(p.members.size()));
+      for (size_t i = 0; i < p.members.size(); ++i) {
+        Collider::Shape* s = p.members[i];
+        b->compound->addChildShape(Pose(s->local.position, s->local.rotation), s->shape.get());
+        s->childIndex = static_cast<int>(i);
+      }
+      shape = b->compound.get();
+    }
+    rb->setCollisionShape(shape);
+    for (Collider::Shape* s : p.members) s->proxy = &p;
+    ApplyBodySettings(b);
+    if (b->light) {
+      // Moved and tested here; Bullet never sees it.
+      p.object = nullptr;
+      p.group = kGroupTrigger;
+      if (p.members.empty()) return;
+      const Transform* t = b->object->transform();
+      b->lastPosition = b->nextPosition = t->position();
+      b->lastRotation = b->nextRotation = t->rotation();
+      SweptBox(p, b->lastPosition, b->lastRotation, b->lastPosition, b->lastRotation, &b->sweptMin, &b->sweptMax);
+      UpdateFlags(p);
+      b->listedLight = true;
+      lights.push_back(b);
+      return;
+    }
+    p.object = rb;
+    if (wasLight) {
+      // Bullet's copy of the pose went stale while the body was moved here.
+      b->lastPosition = bt->position();
+      b->lastRotation = bt->rotation();
+      rb->setCenterOfMassTransform(Pose(b->lastPosition, b->lastRotation));
+    }
+    int group = p.trigger ? kGroupTrigger : (b->kinematic ? kGroupKinematic : kGroupDynamic);
+    // A body without colliders still moves but meets nothing.
+    AddObject(p, group, DISABLE_DEACTIVATION, p.members.empty() ? 0 : -1);
+    ApplyGravityFlag(b);
+    if (!solids.empty())
+      for (Collider::Shape* s : triggers) AttachRidingTrigger(b, s);
+  }
+
+  void AttachRidingTrigger(Rigidbody::Body* b, Collider::Shape* s) {
+    if (!s->ownObject) s->ownObject = std::make_unique<btCollisionObject>();
+    btCollisionObject* o = s->ownObject.get();
+    o->setCollisionShape(s->shape.get());
+    o->setUserPointer(&s->ownProxy);
+    o->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    PhysicsProxy& p = s->ownProxy;
+    p.object = o;
+    p.body = b;
+    p.members.assign(1, s);
+    p.trigger = true;
+    p.sweep = false;
+    s->proxy = &p;
+    s->childIndex = -1;
+    PlaceRidingTrigger(b, s);
+    p.stepStart = p.stepEnd = p.sweepEnd = FromBt(o->getWorldTransform().getOrigin());
+    AddObject(p, kGroupTrigger, DISABLE_DEACTIVATION);
+  }
+
+  void PlaceRidingTrigger(const Rigidbody::Body* b, Collider::Shape* s) {
+    const btTransform& bodyPose = b->rb->getWorldTransform();
+    s->ownObject->setWorldTransform(bodyPose * Pose(s->local.position, s->local.rotation));
+  }
+
+  void PlaceRidingTriggers(Rigidbody::Body* b, bool afterStep) {
+    for (Collider::Shape* s : b->colliders) {
+      if (s->proxy != &s->ownProxy || !s->ownProxy.inWorld) continue;
+      PlaceRidingTrigger(b, s);
+      Vec3 origin = FromBt(s->ownObject->getWorldTransform().getOrigin());
+      if (afterStep) {
+        s->ownProxy.stepEnd = s->ownProxy.sweepEnd = origin;
+        dynamics.updateSingleAabb(s->ownObject.get());
+      } else {
+        s->ownProxy.stepStart = origin;
+      }
+    }
+  }
+
+  void ApplyBodySettings(Rigidbody::Body* b) {
+    Rigidbody* r = b->owner;
+    btRigidBody* rb = b->rb.get();
+    b->kinematic = r->kinematic_;
+    int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (b->kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (b->proxy.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    rb->setCollisionFlags(flags);
+    if (b->kinematic) {
+      rb->setMassProps(0.0f, btVector3(0, 0, 0));
+    } else {
+      btVector3 inertia(0, 0, 0);
+      btCollisionShape* shape = rb->getCollisionShape();
+      if (shape && shape != b->empty.get()) shape->calculateLocalInertia(r->mass_, inertia);
+      // No shape to take it from: a half-unit ball's.
+      if (inertia.isZero()) inertia.setValue(0.1f * r->mass_, 0.1f * r->mass_, 0.1f * r->mass_);
+      rb->setMassProps(r->mass_, inertia);
+    }
+    rb->updateInertiaTensor();
+    b->builtFreeze = r->freezeRotation;
+    rb->setAngularFactor(b->builtFreeze ? 0.0f : 1.0f);
+    ApplyContinuous(b);
+  }
+
+  void ApplyContinuous(Rigidbody::Body* b) {
+    Rigidbody* r = b->owner;
+    btRigidBody* rb = b->rb.get();
+    b->builtCcd = r->continuousDetection;
+    PhysicsProxy& p = b->proxy;
+    // Light bodies are always swept; others when asked to, and only while simulated.
+    p.sweep = !p.members.empty() && (b->light || (b->builtCcd && !b->kinematic));
+    // Bullet clamps only convex solid bodies; the swept tests cover the rest for reporting.
+    btCollisionShape* shape = rb->getCollisionShape();
+    if (p.sweep && !b->light && !p.trigger && shape && shape->isConvex() && p.members.size() == 1) {
+      float inner = std::max(p.members[0]->local.InnerRadius(), kMinSize);
+      rb->setCcdMotionThreshold(inner * 0.5f);
+      rb->setCcdSweptSphereRadius(inner * 0.9f);
+    } else {
+      rb->setCcdMotionThreshold(0.0f);
+      rb->setCcdSweptSphereRadius(0.0f);
+    }
+  }
+
+  void ApplyGravityFlag(Rigidbody::Body* b) {
+    btRigidBody* rb = b->rb.get();
+    if (b->owner->gravity_) {
+      rb->setFlags(rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+      rb->setGravity(dynamics.getGravity());
+    } else {
+      rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+      rb->setGravity(btVector3(0, 0, 0));
+    }
+  }
+
+  // [SECTION] registration
+  void AddBody(Rigidbody* r) {
+    if (r->body_) return;
+    GameObject* o = r->gameObject();
+    if (bodyByObject.count(o)) {
+      log::WriteOnce("rigidbody-twice:" + o->name(), "A second Rigidbody on '" + o->name() + "' is ignored; use one per object");
+      return;
+    }
+    auto* b = new Rigidbody::Body;
+    b->impl = this;
+    b->owner = r;
+    b->object = o;
+    b->index = bodies.size();
+    bodies.push_back(b);
+    bodyByObject[o] = b;
+    r->body_ = b;
+    const Transform* t = o->transform();
+    b->lastPosition = t->position();
+    b->lastRotation = t->rotation();
+    b->empty = std::make_unique<btEmptyShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(r->mass_, nullptr, b->empty.get());
+    b->rb = std::make_unique<btRigidBody>(info);
+    b->rb->setUserPointer(&b->proxy);
+    b->rb->setCenterOfMassTransform(Pose(b->lastPosition, b->lastRotation));
+    b->rb->setLinearVelocity(ToBt(r->velocity_));
+    b->rb->setAngularVelocity(ToBt(r->angularVelocity_));
+    b->rb->setSleepingThresholds(0.0f, 0.0f);
+    b->proxy.object = b->rb.get();
+    b->proxy.body = b;
+    b->proxy.stepStart = b->proxy.stepEnd = b->proxy.sweepEnd = b->lastPosition;
+    // Colliders below with no nearer body are this body's now.
+    for (Collider* c : o->GetComponentsInChildren<Collider>())
+      if (Collider::Shape* s = c->shape_; s && s->body != b && FindBody(c) == b) Reattach(s, b);
+    MarkBodyDirty(b);
+  }
+
+  void RemoveBody(Rigidbody* r) {
+    Rigidbody::Body* b = r->body_;
+    if (!b) return;
+    r->velocity_ = FromBt(b->rb->getLinearVelocity());
+    r->angularVelocity_ = FromBt(b->rb->getAngularVelocity());
+    MarkBodyDirty(b);
+    std::erase(dirtyBodies, b);
+    UnlistLight(b);
+    bodyByObject.erase(b->object);
+    auto members = std::move(b->colliders);
+    b->colliders.clear();
+    for (Collider::Shape* s : members) {
+      s->body = nullptr;
+      s->proxy = nullptr;
+      // Going with its object (destroyed or switched off): it unregisters next, no need to rehome it.
+      if (!s->owner->isActiveAndEnabled()) continue;
+      if (Rigidbody::Body* next = FindBody(s->owner)) InsertMember(next, s);
+      else AttachStatic(s);
+    }
+    bodies[b->index] = bodies.back();
+    bodies[b->index]->index = b->index;
+    bodies.pop_back();
+    r->body_ = nullptr;
+    delete b;
+  }
+
+  void AddCollider(Collider* c) {
+    if (c->shape_) return;
+    auto* s = new Collider::Shape;
+    s->owner = c;
+    s->transform = c->transform();
+    s->kind = KindOf(*c);
+    s->serial = nextSerial++;
+    s->index = shapes.size();
+    shapes.push_back(s);
+    c->shape_ = s;
+    s->built = ReadSettings(*c, s->transform, s->kind);
+    if (Rigidbody::Body* b = FindBody(c)) InsertMember(b, s);
+    else AttachStatic(s);
+  }
+
+  void RemoveCollider(Collider* c) {
+    Collider::Shape* s = c->shape_;
+    if (!s) return;
+    Detach(s);
+    for (Collider::Shape* partner : s->ignores) {
+      std::erase(partner->ignores, s);
+      if (partner->proxy) UpdateFlags(*partner->proxy);
+    }
+    removedSerials.push_back(s->serial);
+    shapes[s->index] = shapes.back();
+    shapes[s->index]->index = s->index;
+    shapes.pop_back();
+    c->shape_ = nullptr;
+    delete s;
+  }
+
+  void RefreshCollider(Collider* c) {
+    if (Collider::Shape* s = c->shape_) ApplySettings(s, ReadSettings(*c, s->transform, s->kind));
+  }
+
+  void ApplySettings(Collider::Shape* s, const ShapeSettings& now) {
+    if (now == s->built) return;
+    bool triggerChanged = now.trigger != s->built.trigger;
+    s->built = now;
+    if (triggerChanged) {
+      // A collider that changes kind starts its pairs afresh.
+      removedSerials.push_back(s->serial);
+      s->serial = nextSerial++;
+      if (Rigidbody::Body* b = s->body) {
+        std::erase(b->colliders, s);
+        InsertMember(b, s);
+      }
+    }
+    if (s->body) {
+      MarkBodyDirty(s->body);
+    } else {
+      RemoveObject(s->ownProxy);
+      AttachStatic(s);
+    }
+  }
+
+  void RefreshBody(Rigidbody* r) {
+    Rigidbody::Body* b = r->body_;
+    if (!b) return;
+    if (b->kinematic != r->kinematic_) {
+      MarkBodyDirty(b);
+      return;
+    }
+    if (!b->dirty) ApplyBodySettings(b);
+    ApplyGravityFlag(b);
+  }
+
+  // [SECTION] step
+  void SyncColliders() {
+    for (size_t i = 0; i < shapes.size(); ++i) {
+      Collider::Shape* s = shapes[i];
+      Collider* c = s->owner;
+      const Transform* t = s->transform;
+      if (!s->body && !s->proxy) {
+        Reattach(s, FindBody(c));
+        continue;
+      }
+      bool onOwnObject = s->body && s->body->object == c->gameObject();
+      if (!onOwnObject && (s->body || t->parent())) {
+        Rigidbody::Body* expected = FindBody(c);
+        if (expected != s->body) {
+          Reattach(s, expected);
+          continue;
+        }
+      }
+      ShapeSettings now = ReadSettings(*c, s->transform, s->kind);
+      if (!(now == s->built)) {
+        ApplySettings(s, now);
+        continue;
+      }
+      if (s->body) {
+        if (onOwnObject || s->body->dirty) continue;
+        Vec3 rp;
+        Quat rq;
+        RelativePose(t, s->body->object->transform(), &rp, &rq);
+        if (rp == s->relPosition && rq == s->relRotation) continue;
+        s->relPosition = rp;
+        s->relRotation = rq;
+        s->local = MakeShapeGeometry(*c, rp, rq, s->built.scale);
+        if (s->proxy == &s->ownProxy) continue;  // a riding trigger is placed every step
+        if (s->body->compound && s->childIndex >= 0)
+          s->body->compound->updateChildTransform(s->childIndex, Pose(s->local.position, s->local.rotation));
+        else
+          MarkBodyDirty(s->body);
+      } else {
+        SyncStatic(s);
+      }
+    }
+  }
+
+  void SyncStatic(Collider::Shape* s) {
+    const Transform* t = s->transform;
+    Vec3 p = t->position();
+    Quat q = t->rotation();
+    if (p == s->lastPosition && q == s->lastRotation) return;
+    if (!s->moved) {
+      s->moved = true;
+      RemoveObject(s->ownProxy);
+      AttachStatic(s);
+      return;
+    }
+    s->lastPosition = p;
+    s->lastRotation = q;
+    ShapeGeometry g = MakeShapeGeometry(*s->owner, p, q, s->built.scale);
+    btCollisionObject* o = s->ownObject.get();
+    o->setWorldTransform(Pose(g.position, g.rotation));
+    s->ownProxy.stepStart = s->ownProxy.stepEnd = s->ownProxy.sweepEnd = g.position;
+    dynamics.updateSingleAabb(o);
+  }
+
+  void PushBodies(float dt) {
+    for (Rigidbody::Body* b : bodies) {
+      if (b->light) {
+        PushLight(b, dt);
+        continue;
+      }
+      Rigidbody* r = b->owner;
+      btRigidBody* rb = b->rb.get();
+      const Transform* t = b->object->transform();
+      Vec3 p = t->position();
+      Quat q = t->rotation();
+      if (p != b->lastPosition || q != b->lastRotation) {
+        // A script moved it: kinematic bodies travel there (Bullet infers their velocity),
+        // dynamic ones jump there keeping their velocity.
+        if (b->kinematic) rb->setWorldTransform(Pose(p, q));
+        else rb->setCenterOfMassTransform(Pose(p, q));
+        b->lastPosition = p;
+        b->lastRotation = q;
+      }
+      if (r->drag != b->builtDrag || r->angularDrag != b->builtAngularDrag || dt != b->builtDt) {
+        b->builtDrag = r->drag;
+        b->builtAngularDrag = r->angularDrag;
+        b->builtDt = dt;
+        rb->setDamping(DampingFor(r->drag, dt), DampingFor(r->angularDrag, dt));
+      }
+      if (r->freezeRotation != b->builtFreeze) {
+        b->builtFreeze = r->freezeRotation;
+        rb->setAngularFactor(b->builtFreeze ? 0.0f : 1.0f);
+      }
+      if (r->continuousDetection != b->builtCcd) {
+        ApplyContinuous(b);
+        UpdateFlags(b->proxy);
+      }
+      if (b->pending) ApplyForces(b, dt);
+      if (b->builtFreeze) rb->setAngularVelocity(btVector3(0, 0, 0));
+      b->preVelocity = FromBt(rb->getLinearVelocity());
+      b->proxy.stepStart = FromBt(rb->getWorldTransform().getOrigin());
+      PlaceRidingTriggers(b, false);
+    }
+  }
+
+  // Integrates a light body as Bullet would (forces and gravity, then damping, then motion).
+  void PushLight(Rigidbody::Body* b, float dt) {
+    Rigidbody* r = b->owner;
+    btRigidBody* rb = b->rb.get();
+    const Transform* t = b->object->transform();
+    Vec3 start = t->position();
+    Quat startRotation = t->rotation();
+    Vec3 end = start;
+    Quat endRotation = startRotation;
+    Vec3 v{};
+    if (b->kinematic) {
+      start = b->lastPosition;
+      startRotation = b->lastRotation;
+      v = (end - start) / dt;
+      b->pending = false;
+    } else {
+      if (b->pending) ApplyForces(b, dt);
+      v = FromBt(rb->getLinearVelocity());
+      Vec3 w = r->freezeRotation ? Vec3{} : FromBt(rb->getAngularVelocity());
+      if (r->gravity_) v += appliedGravity * dt;
+      v *= 1.0f / (1.0f + std::max(0.0f, r->drag) * dt);
+      w *= 1.0f / (1.0f + std::max(0.0f, r->angularDrag) * dt);
+      end = start + v * dt;
+      float spin = w.Magnitude() * dt;
+      if (spin > 0.0f) endRotation = (Quat::AngleAxis(spin * kRad2Deg, w) * startRotation).Normalized();
+      rb->setAngularVelocity(ToBt(w));
+    }
+    rb->setLinearVelocity(ToBt(v));
+    b->nextPosition = end;
+    b->nextRotation = endRotation;
+    b->preVelocity = v;
+    PhysicsProxy& px = b->proxy;
+    px.stepStart = start;
+    px.stepEnd = px.sweepEnd = end;
+    if (b->listedLight) SweptBox(px, start, startRotation, end, endRotation, &b->sweptMin, &b->sweptMax);
+  }
+
+  // Box around a light body's spheres at two poses.
+  static void SweptBox(const PhysicsProxy& px, Vec3 a, Quat qa, Vec3 b, Quat qb, Vec3* lo, Vec3* hi) {
+    *lo = {1e30f, 1e30f, 1e30f};
+    *hi = {-1e30f, -1e30f, -1e30f};
+    for (const Collider::Shape* s : px.members) {
+      float rad = s->local.radius;
+      bool centred = s->local.position == Vec3{};
+      for (Vec3 c : {centred ? a : a + qa * s->local.position, centred ? b : b + qb * s->local.position}) {
+        *lo = {std::min(lo->x, c.x - rad), std::min(lo->y, c.y - rad), std::min(lo->z, c.z - rad)};
+        *hi = {std::max(hi->x, c.x + rad), std::max(hi->y, c.y + rad), std::max(hi->z, c.z + rad)};
+      }
+    }
+  }
+
+  void ApplyForces(Rigidbody::Body* b, float dt) {
+    b->pending = false;
+    btRigidBody* rb = b->rb.get();
+    if (!b->kinematic) {
+      float invMass = rb->getInvMass();
+      Vec3 dv = b->force * (invMass * dt) + b->impulse * invMass + b->acceleration * dt + b->velocityChange;
+      rb->setLinearVelocity(rb->getLinearVelocity() + ToBt(dv));
+      if (!b->builtFreeze) {
+        btVector3 dw = rb->getInvInertiaTensorWorld() * ToBt(b->torque * dt + b->torqueImpulse) +
+                       ToBt(b->angularAcceleration * dt + b->angularVelocityChange);
+        rb->setAngularVelocity(rb->getAngularVelocity() + dw);
+      }
+    }
+    b->force = b->impulse = b->acceleration = b->velocityChange = Vec3{};
+    b->torque = b->torqueImpulse = b->angularAcceleration = b->angularVelocityChange = Vec3{};
+  }
+
+  void PullBodies(float dt) {
+    for (Rigidbody::Body* b : bodies) {
+      if (b->light) {
+        Transform* t = b->object->transform();
+        if (!b->kinematic) {
+          t->SetPosition(b->nextPosition);
+          if (b->nextRotation != b->lastRotation) t->SetRotation(b->nextRotation);
+        }
+        b->lastPosition = t->position();
+        b->lastRotation = t->rotation();
+        continue;
+      }
+      const btTransform& w = b->rb->getWorldTransform();
+      Vec3 p = FromBt(w.getOrigin());
+      if (!b->kinematic && b->proxy.inWorld) {
+        Transform* t = b->object->transform();
+        t->SetPosition(p);
+        t->SetRotation(FromBt(w.getRotation()));
+        b->lastPosition = t->position();
+        b->lastRotation = t->rotation();
+      }
+      b->proxy.stepEnd = p;
+      // Solid movers are swept along where they were heading, so a hit that stopped them still counts.
+      b->proxy.sweepEnd = b->proxy.trigger ? p : b->proxy.stepStart + b->preVelocity * dt;
+      PlaceRidingTriggers(b, true);
+    }
+  }
+
+  void Step(float dt) {
+    events.clear();
+    if (dt <= 0.0f) return;
+    if (appliedGravity != owner->gravity) {
+      appliedGravity = owner->gravity;
+      dynamics.setGravity(ToBt(appliedGravity));
+    }
+    SyncColliders();
+    FlushDirty();
+    PushBodies(dt);
+    dynamics.stepSimulation(dt, 0, dt);
+    PullBodies(dt);
+    GatherContacts();
+  }
+
+  // [SECTION] contacts
+  void AddContact(Collider::Shape* a, Collider::Shape* b, bool trigger, Vec3 point, Vec3 normalBA, float distance,
+                  std::vector<Contact>* out) {
+    if (a == b) return;
+    if (a->serial > b->serial) {
+      std::swap(a, b);
+      normalBA = -normalBA;
+    }
+    Contact c;
+    c.key = PairKey(a->serial, b->serial);
+    c.serialA = a->serial;
+    c.serialB = b->serial;
+    c.a = a;
+    c.b = b;
+    c.trigger = trigger;
+    c.distance = distance;
+    c.point = point;
+    c.normal = normalBA;
+    out->push_back(c);
+  }
+
+  bool Touching(uint64_t key) const { return std::binary_search(manifoldKeys.begin(), manifoldKeys.end(), key); }
+
+  // World geometry of a shape at the end of the current step, computed once per step.
+  const ShapeGeometry& StepGeometry(Collider::Shape* s) {
+    if (s->geometryStep != stepCount) {
+      s->stepGeometry = SimulatedGeometry(*s);
+      s->geometryStep = stepCount;
+    }
+    return s->stepGeometry;
+  }
+
+  void GatherContacts() {
+    ++stepCount;
+    raw.clear();
+    dynamics.PredictiveManifolds(&predictive);
+    int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      int points = m->getNumContacts();
+      if (points == 0) continue;
+      if (!predictive.empty() && std::binary_search(predictive.begin(), predictive.end(), m)) continue;
+      const PhysicsProxy* pa = ProxyOf(m->getBody0());
+      const PhysicsProxy* pb = ProxyOf(m->getBody1());
+      if (!pa || !pb) continue;
+      bool trigger = pa->trigger || pb->trigger;
+      float limit = trigger ? 0.0f : kContactOffset;
+      for (int j = 0; j < points; ++j) {
+        const btManifoldPoint& pt = m->getContactPoint(j);
+        if (pt.getDistance() > limit) continue;
+        Collider::Shape* sa = MemberAt(pa, pt.m_index0);
+        Collider::Shape* sb = MemberAt(pb, pt.m_index1);
+        if (sa && sb)
+          AddContact(sa, sb, trigger, FromBt(pt.getPositionWorldOnB()), FromBt(pt.m_normalWorldOnB), pt.getDistance(), &raw);
+      }
+    }
+    manifoldKeys.clear();
+    for (const Contact& c : raw) manifoldKeys.push_back(c.key);
+    std::sort(manifoldKeys.begin(), manifoldKeys.end());
+    SweepPairs();
+    LightPairs();
+    // One contact per pair (the deepest point), in key order.
+    byKey.clear();
+    for (uint32_t i = 0; i < raw.size(); ++i) byKey.push_back({raw[i].key, i});
+    RadixSort(&byKey, &sortScratch);
+    current.clear();
+    for (size_t i = 0; i < byKey.size();) {
+      uint32_t best = byKey[i].second;
+      size_t j = i + 1;
+      for (; j < byKey.size() && byKey[j].first == byKey[i].first; ++j)
+        if (raw[byKey[j].second].distance < raw[best].distance) best = byKey[j].second;
+      current.push_back(raw[best]);
+      i = j;
+    }
+    BuildEvents();
+  }
+
+  // Sphere-and-trigger pairs, and fast movers that may cross a thin target between two steps:
+  // test the path covered during the step.
+  void SweepPairs() {
+    const btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+      const btBroadphaseProxy* h0 = pairs[i].m_pProxy0;
+      const btBroadphaseProxy* h1 = pairs[i].m_pProxy1;
+      int g0 = h0->m_collisionFilterGroup, g1 = h1->m_collisionFilterGroup;
+      bool analytic = SweptPair(g0, g1);
+      if (!analytic && !((g0 | g1) & kFlagSweep)) continue;
+      PhysicsProxy* a = ProxyOf(h0);
+      PhysicsProxy* b = ProxyOf(h1);
+      if (!a || !b || !a->inWorld || !b->inWorld) continue;
+      if (!(g0 & (analytic ? kFlagSpheres : kFlagSweep))) std::swap(a, b);
+      SweepPair(a, b, analytic);
+    }
+  }
+
+  // Light bodies against everything in Bullet's world and against each other: their boxes
+  // sorted along x, each world object looking up the stretch its own box covers.
+  void LightPairs() {
+    if (lights.empty()) return;
+    // The list stays sorted along x from step to step, so an insertion sort has little to do.
+    for (size_t i = 1; i < lights.size(); ++i) {
+      Rigidbody::Body* b = lights[i];
+      size_t j = i;
+      for (; j > 0 && lights[j - 1]->sweptMin.x > b->sweptMin.x; --j) lights[j] = lights[j - 1];
+      lights[j] = b;
+    }
+    boxes.clear();
+    float widest = 0.0f;
+    for (uint32_t i = 0; i < lights.size(); ++i) {
+      const Rigidbody::Body* b = lights[i];
+      boxes.push_back({b->sweptMin, b->sweptMax, i});
+      widest = std::max(widest, b->sweptMax.x - b->sweptMin.x);
+    }
+    // Overlaps are rare: one predictable branch instead of four.
+    auto overlapsYZ = [](const Vec3& alo, const Vec3& ahi, const Vec3& blo, const Vec3& bhi) {
+      return (blo.y <= ahi.y) & (bhi.y >= alo.y) & (blo.z <= ahi.z) & (bhi.z >= alo.z);
+    };
+    const btCollisionObjectArray& objects = dynamics.getCollisionObjectArray();
+    for (int k = 0; k < objects.size(); ++k) {
+      const btBroadphaseProxy* h = objects[k]->getBroadphaseHandle();
+      if (!h || !(h->m_collisionFilterMask & kGroupTrigger)) continue;
+      Vec3 lo = FromBt(h->m_aabbMin), hi = FromBt(h->m_aabbMax);
+      auto first = std::lower_bound(boxes.begin(), boxes.end(), lo.x - widest,
+                                    [](const LightBox& x, float v) { return x.lo.x < v; });
+      PhysicsProxy* other = nullptr;
+      for (auto it = first; it != boxes.end() && it->lo.x <= hi.x; ++it) {
+        if (!((it->hi.x >= lo.x) & overlapsYZ(lo, hi, it->lo, it->hi))) continue;
+        if (!other && !(other = ProxyOf(h))) break;
+        PhysicsProxy* light = &lights[it->index]->proxy;
+        if (!(light->flags & h->m_collisionFilterGroup & kFlagCheck) || !PairFilter::Ignored(light, other))
+          SweepPair(light, other, true);
+      }
+    }
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const LightBox& a = boxes[i];
+      for (size_t j = i + 1; j < boxes.size() && boxes[j].lo.x <= a.hi.x; ++j) {
+        const LightBox& b = boxes[j];
+        if (!overlapsYZ(a.lo, a.hi, b.lo, b.hi)) continue;
+        PhysicsProxy* pa = &lights[a.index]->proxy;
+        PhysicsProxy* pb = &lights[b.index]->proxy;
+        if (!(pa->flags & pb->flags & kFlagCheck) || !PairFilter::Ignored(pa, pb)) SweepPair(pa, pb, true);
+      }
+    }
+  }
+
+  void SweepPair(const PhysicsProxy* mover, const PhysicsProxy* other, bool analytic) {
+    bool trigger = mover->trigger || other->trigger;
+    // Relative motion: hold the other where it ended and shift the mover's start by its travel.
+    Vec3 otherTravel = other->stepEnd - other->stepStart;
+    for (Collider::Shape* m : mover->members) {
+      const ShapeGeometry& gm = StepGeometry(m);
+      Vec3 offset = gm.position - mover->stepEnd;
+      // Solid movers are swept along where they were heading, so a hit that stopped them counts.
+      Vec3 p1 = (analytic ? mover->stepEnd : mover->sweepEnd) + offset;
+      Vec3 p0 = mover->stepStart + offset + otherTravel;
+      Vec3 path = p1 - p0;
+      if (!analytic && path.SqrMagnitude() < 1e-10f) continue;
+      float r = gm.InnerRadius();
+      for (Collider::Shape* o : other->members) {
+        if (!analytic && Touching(PairKey(m->serial, o->serial))) continue;
+        const ShapeGeometry& go = StepGeometry(o);
+        float t = 0.0f;
+        if (!SweepSphere(go, p0, p1, r, &t)) continue;
+        Vec3 point{}, normal{};
+        if (!trigger) {
+          Vec3 at = p0 + path * t;
+          point = ClosestPoint(go, at);
+          normal = (at - point).Normalized();
+          if (normal == Vec3{}) normal = -path.Normalized();
+        }
+        AddContact(m, o, trigger, point, normal, 0.0f, &raw);
+      }
+    }
+  }
+
+  static ContactEvent MakeEvent(EventType type, const Contact& c) {
+    ContactEvent e;
+    e.type = type;
+    e.serialA = c.serialA;
+    e.serialB = c.serialB;
+    e.a = c.a->owner;
+    e.b = c.b->owner;
+    e.bodyA = c.a->body ? c.a->body->owner : nullptr;
+    e.bodyB = c.b->body ? c.b->body->owner : nullptr;
+    e.point = c.point;
+    e.normal = c.normal;
+    Vec3 va = c.a->body ? c.a->body->preVelocity : Vec3{};
+    Vec3 vb = c.b->body ? c.b->body->preVelocity : Vec3{};
+    e.relativeVelocity = va - vb;
+    return e;
+  }
+
+  void BuildEvents() {
+    std::sort(removedSerials.begin(), removedSerials.end());
+    std::sort(droppedKeys.begin(), droppedKeys.end());
+    auto gone = [this](const Contact& c) {
+      return std::binary_search(removedSerials.begin(), removedSerials.end(), c.serialA) ||
+             std::binary_search(removedSerials.begin(), removedSerials.end(), c.serialB) ||
+             std::binary_search(droppedKeys.begin(), droppedKeys.end(), c.key);
+    };
+    size_t i = 0, j = 0;
+    while (i < previous.size() || j < current.size()) {
+      if (j == current.size() || (i < previous.size() && previous[i].key < current[j].key)) {
+        if (previous[i].trigger && !gone(previous[i])) events.push_back(MakeEvent(EventType::TriggerExit, previous[i]));
+        ++i;
+      } else if (i == previous.size() || current[j].key < previous[i].key) {
+        events.push_back(MakeEvent(current[j].trigger ? EventType::TriggerEnter : EventType::CollisionEnter, current[j]));
+        ++j;
+      } else {
+        if (!current[j].trigger) events.push_back(MakeEvent(EventType::CollisionStay, current[j]));
+        ++i;
+        ++j;
+      }
+    }
+    previous.swap(current);
+    removedSerials.clear();
+    droppedKeys.clear();
+  }
+
+  // [SECTION] dispatch
+  static bool Live(const Collider* c, uint32_t serial) {
+    return c && c->shape_ && c->shape_->serial == serial && c->isActiveAndEnabled();
+  }
+
+  template <class F>
+  static void CallComponents(GameObject* o, F&& call) {
+    Ref<GameObject> alive(o);
+    size_t n = o->components().size();
+    for (size_t i = 0; i < n && alive && i < o->components().size(); ++i) {
+      Component* c = o->components()[i].get();
+      if (c->awoken() && c->isActiveAndEnabled()) call(c);
+    }
+  }
+
+  static void Deliver(const ContactEvent& c, Collider* self, Collider* other, bool selfIsB) {
+    Rigidbody* selfBody = (selfIsB ? c.bodyB : c.bodyA).Get();
+    Rigidbody* otherBody = (selfIsB ? c.bodyA : c.bodyB).Get();
+    GameObject* first = self->gameObject();
+    Ref<GameObject> second(selfBody && selfBody->gameObject() != first ? selfBody->gameObject() : nullptr);
+    Collision collision;
+    collision.gameObject = otherBody ? otherBody->gameObject() : other->gameObject();
+    collision.collider = other;
+    collision.rigidbody = otherBody;
+    collision.point = c.point;
+    collision.normal = selfIsB ? -c.normal : c.normal;
+    collision.relativeVelocity = selfIsB ? -c.relativeVelocity : c.relativeVelocity;
+    auto call = [&](Component* comp) {
+      switch (c.type) {
+        case EventType::TriggerEnter: comp->OnTriggerEnter(other); break;
+        case EventType::TriggerExit: comp->OnTriggerExit(other); break;
+        case EventType::CollisionEnter: comp->OnCollisionEnter(collision); break;
+        case EventType::CollisionStay: comp->OnCollisionStay(collision); break;
+      }
+    };
+    CallComponents(first, call);
+    if (GameObject* g = second.Get()) CallComponents(g, call);
+  }
+
+  void Dispatch() {
+    std::vector<ContactEvent> batch;
+    batch.swap(events);
+    for (const ContactEvent& e : batch) {
+      // Both sides hear of a contact once it starts; a side that died earlier in this batch is skipped.
+      Collider* a = e.a.Get();
+      Collider* b = e.b.Get();
+      if (!Live(a, e.serialA) || !Live(b, e.serialB)) continue;
+      Deliver(e, a, b, false);
+      Deliver(e, b, a, true);
+    }
+    if (events.empty()) {
+      batch.clear();
+      events.swap(batch);
+    }
+  }
+
+  PhysicsWorld* owner = nullptr;
+};
+
+PhysicsWorld::Impl::~Impl() {
+  for (Collider::Shape* s : shapes) RemoveObject(s->ownProxy);
+  for (Rigidbody::Body* b : bodies) RemoveObject(b->proxy);
+  for (Collider::Shape* s : shapes) {
+    s->owner->shape_ = nullptr;
+    delete s;
+  }
+  for (Rigidbody::Body* b : bodies) {
+    b->owner->body_ = nullptr;
+    delete b;
+  }
+}
+
+// [SECTION] body access for the components
+
+Vec3 BodyVelocity(const Rigidbody::Body& b) { return FromBt(b.rb->getLinearVelocity()); }
+void SetBodyVelocity(Rigidbody::Body& b, Vec3 v) { b.rb->setLinearVelocity(ToBt(v)); }
+Vec3 BodyAngularVelocity(const Rigidbody::Body& b) { return FromBt(b.rb->getAngularVelocity()); }
+void SetBodyAngularVelocity(Rigidbody::Body& b, Vec3 w) { b.rb->setAngularVelocity(ToBt(w)); }
+
+void GetBodyPose(const Rigidbody::Body& b, Vec3* position, Quat* rotation) {
+  if (b.light) {
+    *position = b.lastPosition;
+    *rotation = b.lastRotation;
+    return;
+  }
+  const btTransform& w = b.rb->getWorldTransform();
+  *position = FromBt(w.getOrigin());
+  *rotation = FromBt(w.getRotation());
+}
+
+void TeleportBody(Rigidbody::Body& b) {
+  const Transform* t = b.object->transform();
+  b.lastPosition = t->position();
+  b.lastRotation = t->rotation();
+  btRigidBody* rb = b.rb.get();
+  if (b.light) {
+    b.nextPosition = b.lastPosition;
+    b.nextRotation = b.lastRotation;
+    if (b.listedLight) PhysicsWorld::Impl::SweptBox(b.proxy, b.lastPosition, b.lastRotation, b.lastPosition, b.lastRotation, &b.sweptMin, &b.sweptMax);
+    return;
+  }
+  if (b.kinematic) rb->setWorldTransform(Pose(b.lastPosition, b.lastRotation));
+  else rb->setCenterOfMassTransform(Pose(b.lastPosition, b.lastRotation));
+  if (b.proxy.inWorld) b.impl->dynamics.updateSingleAabb(rb);
+  b.impl->PlaceRidingTriggers(&b, true);
+}
+
+ShapeGeometry SimulatedGeometry(const Collider::Shape& s) {
+  ShapeGeometry g = s.local;
+  Vec3 p;
+  Quat q;
+  if (s.body && s.body->light) {
+    p = s.body->lastPosition;
+    q = s.body->lastRotation;
+  } else if (s.proxy && s.proxy->object) {
+    const btTransform& w = s.proxy->object->getWorldTransform();
+    p = FromBt(w.getOrigin());
+    q = FromBt(w.getRotation());
+    if (s.proxy == &s.ownProxy) {
+      // Its own object sits at the shape's pose already (static colliders, riding triggers).
+      g.position = p;
+      g.rotation = q;
+      return g;
+    }
+  } else {
+    return MakeShapeGeometry(*s.owner);
+  }
+  g.position = p + q * s.local.position;
+  g.rotation = q * s.local.rotation;
+  return g;
+}
+
+// [SECTION] PhysicsWorld
+
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {
+  impl_->owner = this;
+  impl_->appliedGravity = gravity;
+  impl_->dynamics.setGravity(ToBt(gravity));
+}
+
 PhysicsWorld::~PhysicsWorld() = default;
-void PhysicsWorld::Step(float) {}
-void PhysicsWorld::DispatchContacts() {}
-std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3, float) { return {}; }
-bool PhysicsWorld::Raycast(Vec3, Vec3, float, RaycastHit*) { return false; }
-void PhysicsWorld::IgnoreCollision(Collider*, Collider*, bool) {}
-void PhysicsWorld::AddBody(Rigidbody*) {}
-void PhysicsWorld::RemoveBody(Rigidbody*) {}
-void PhysicsWorld::AddCollider(Collider*) {}
-void PhysicsWorld::RemoveCollider(Collider*) {}
-void PhysicsWorld::RefreshBody(Rigidbody*) {}
-void PhysicsWorld::RefreshCollider(Collider*) {}
+
+void PhysicsWorld::Step(float dt) { impl_->Step(dt); }
+
+void PhysicsWorld::DispatchContacts() { impl_->Dispatch(); }
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius) {
+  impl_->FlushDirty();
+  struct Gather final : btBroadphaseAabbCallback {
+    std::vector<PhysicsProxy*> found;
+    bool process(const btBroadphaseProxy* p) override {
+      if (PhysicsProxy* proxy = ProxyOf(p)) found.push_back(proxy);
+      return true;
+    }
+  } gather;
+  radius = std::max(radius, 0.0f);
+  Vec3 r{radius, radius, radius};
+  impl_->broadphase.aabbTest(ToBt(centre - r), ToBt(centre + r), gather);
+  std::vector<Collider::Shape*> hits;
+  for (PhysicsProxy* p : gather.found) {
+    if (!p->inWorld) continue;
+    for (Collider::Shape* s : p->members) {
+      if (!s->owner->isActiveAndEnabled()) continue;
+      Vec3 closest = ClosestPoint(SimulatedGeometry(*s), centre);
+      if ((closest - centre).SqrMagnitude() <= radius * radius) hits.push_back(s);
+    }
+  }
+  for (const Rigidbody::Body* b : impl_->lights) {
+    const Vec3 &lo = b->sweptMin, &hi = b->sweptMax;
+    if (centre.x + radius < lo.x || centre.x - radius > hi.x || centre.y + radius < lo.y || centre.y - radius > hi.y ||
+        centre.z + radius < lo.z || centre.z - radius > hi.z)
+      continue;
+    for (Collider::Shape* s : b->proxy.members) {
+      if (!s->owner->isActiveAndEnabled()) continue;
+      Vec3 closest = ClosestPoint(SimulatedGeometry(*s), centre);
+      if ((closest - centre).SqrMagnitude() <= radius * radius) hits.push_back(s);
+    }
+  }
+  std::sort(hits.begin(), hits.end(), [](const Collider::Shape* a, const Collider::Shape* b) { return a->serial < b->serial; });
+  std::vector<Collider*> out;
+  out.reserve(hits.size());
+  for (Collider::Shape* s : hits) out.push_back(s->owner);
+  return out;
+}
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit) {
+  impl_->FlushDirty();
+  Vec3 d = direction.Normalized();
+  if (d == Vec3{} || !(maxDistance > 0.0f)) return false;
+  maxDistance = std::min(maxDistance, kMaxRayLength);
+  struct Closest final : btCollisionWorld::RayResultCallback {
+    Collider::Shape* shape = nullptr;
+    btVector3 normal{0, 0, 0};
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+      int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+      Collider::Shape* s = MemberAt(ProxyOf(r.m_collisionObject), child);
+      if (!s || !s->owner->isActiveAndEnabled()) return m_closestHitFraction;
+      shape = s;
+      m_closestHitFraction = r.m_hitFraction;
+      m_collisionObject = r.m_collisionObject;
+      normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      return r.m_hitFraction;
+    }
+  } closest;
+  closest.m_collisionFilterGroup = kGroupDynamic;
+  closest.m_collisionFilterMask = kGroupSolid;
+  Vec3 to = origin + d * maxDistance;
+  impl_->dynamics.rayTest(ToBt(origin), ToBt(to), closest);
+  if (!closest.shape) return false;
+  if (hit) {
+    hit->collider = closest.shape->owner;
+    hit->distance = closest.m_closestHitFraction * maxDistance;
+    hit->point = origin + d * hit->distance;
+    hit->normal = FromBt(closest.normal).Normalized();
+  }
+  return true;
+}
+
+void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
+  if (!a || !b || a == b) return;
+  Collider::Shape* sa = a->shape_;
+  Collider::Shape* sb = b->shape_;
+  if (!sa || !sb) {
+    log::WriteOnce("ignore-collision-unregistered",
+                   "IgnoreCollision needs two enabled colliders on active objects; the call was skipped");
+    return;
+  }
+  bool has = std::find(sa->ignores.begin(), sa->ignores.end(), sb) != sa->ignores.end();
+  if (has == ignore) return;
+  impl_->FlushDirty();
+  PhysicsProxy* pa = sa->proxy;
+  PhysicsProxy* pb = sb->proxy;
+  btOverlappingPairCache* pairs = impl_->broadphase.getOverlappingPairCache();
+  bool linked = pa && pb && pa != pb && pa->inWorld && pb->inWorld;
+  if (ignore) {
+    sa->ignores.push_back(sb);
+    sb->ignores.push_back(sa);
+    // Pairs stop silently: no exit for what was touching.
+    if (pa && pb)
+      for (Collider::Shape* m : pa->members)
+        for (Collider::Shape* n : pb->members) impl_->droppedKeys.push_back(PairKey(m->serial, n->serial));
+    if (pa) impl_->UpdateFlags(*pa);
+    if (pb) impl_->UpdateFlags(*pb);
+    if (linked) pairs->removeOverlappingPair(pa->object->getBroadphaseHandle(), pb->object->getBroadphaseHandle(), &impl_->dispatcher);
+  } else {
+    std::erase(sa->ignores, sb);
+    std::erase(sb->ignores, sa);
+    if (pa) impl_->UpdateFlags(*pa);
+    if (pb) impl_->UpdateFlags(*pb);
+    if (linked) {
+      // Bullet only looks for new pairs when proxies move; offer this one again now.
+      btBroadphaseProxy* ha = pa->object->getBroadphaseHandle();
+      btBroadphaseProxy* hb = pb->object->getBroadphaseHandle();
+      if (TestAabbAgainstAabb2(ha->m_aabbMin, ha->m_aabbMax, hb->m_aabbMin, hb->m_aabbMax) && !pairs->findPair(ha, hb))
+        pairs->addOverlappingPair(ha, hb);
+    }
+  }
+}
+
+void PhysicsWorld::AddBody(Rigidbody* body) { impl_->AddBody(body); }
+void PhysicsWorld::RemoveBody(Rigidbody* body) { impl_->RemoveBody(body); }
+void PhysicsWorld::AddCollider(Collider* collider) { impl_->AddCollider(collider); }
+void PhysicsWorld::RemoveCollider(Collider* collider) { impl_->RemoveCollider(collider); }
+void PhysicsWorld::RefreshBody(Rigidbody* body) { impl_->RefreshBody(body); }
+void PhysicsWorld::RefreshCollider(Collider* collider) { impl_->RefreshCollider(collider); }
 
 }  // namespace platform

@@ -49,8 +49,9 @@ class PhysicsWorld {
   /// Rebuilds a registered collider's shape after its size, centre or trigger flag changed.
   void RefreshCollider(Collider* collider);
 
+  struct Impl;  ///< backend state
+
  private:
-  struct Impl;
   std::unique_ptr<Impl> impl_;
 };
 

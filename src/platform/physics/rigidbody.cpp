@@ -1,44 +1,128 @@
 #include "platform/physics/rigidbody.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "platform/physics/backend.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/world.h"
 
 namespace platform {
 
+// [SECTION] settings
+
 void Rigidbody::SetMass(float m) {
-  mass_ = m > 1e-7f ? m : 1e-7f;
+  mass_ = std::max(m, 1e-7f);
   if (body_) world()->physics().RefreshBody(this);
 }
 
 void Rigidbody::SetKinematic(bool k) {
+  if (kinematic_ == k) return;
   kinematic_ = k;
   if (body_) world()->physics().RefreshBody(this);
 }
 
 void Rigidbody::SetUseGravity(bool g) {
+  if (gravity_ == g) return;
   gravity_ = g;
   if (body_) world()->physics().RefreshBody(this);
 }
 
-Vec3 Rigidbody::velocity() const { return velocity_; }
-void Rigidbody::SetVelocity(Vec3 v) { velocity_ = v; }
-Vec3 Rigidbody::angularVelocity() const { return angularVelocity_; }
-void Rigidbody::SetAngularVelocity(Vec3 w) { angularVelocity_ = w; }
-Vec3 Rigidbody::position() const { return transform()->position(); }
-Quat Rigidbody::rotation() const { return transform()->rotation(); }
-void Rigidbody::MovePosition(Vec3 p) { transform()->SetPosition(p); }
-void Rigidbody::MoveRotation(Quat q) { transform()->SetRotation(q); }
+// [SECTION] state
+
+Vec3 Rigidbody::velocity() const { return body_ ? BodyVelocity(*body_) : velocity_; }
+
+void Rigidbody::SetVelocity(Vec3 v) {
+  if (body_) SetBodyVelocity(*body_, v);
+  else velocity_ = v;
+}
+
+Vec3 Rigidbody::angularVelocity() const { return body_ ? BodyAngularVelocity(*body_) : angularVelocity_; }
+
+void Rigidbody::SetAngularVelocity(Vec3 w) {
+  if (body_) SetBodyAngularVelocity(*body_, w);
+  else angularVelocity_ = w;
+}
+
+Vec3 Rigidbody::position() const {
+  if (!body_) return transform()->position();
+  Vec3 p;
+  Quat q;
+  GetBodyPose(*body_, &p, &q);
+  return p;
+}
+
+Quat Rigidbody::rotation() const {
+  if (!body_) return transform()->rotation();
+  Vec3 p;
+  Quat q;
+  GetBodyPose(*body_, &p, &q);
+  return q;
+}
+
+void Rigidbody::MovePosition(Vec3 p) {
+  transform()->SetPosition(p);
+  if (body_) TeleportBody(*body_);
+}
+
+void Rigidbody::MoveRotation(Quat q) {
+  transform()->SetRotation(q);
+  if (body_) TeleportBody(*body_);
+}
+
+// [SECTION] forces
 
 void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
-  if (kinematic_) return;
-  if (mode == ForceMode::Impulse) velocity_ += f / mass_;
-  if (mode == ForceMode::VelocityChange) velocity_ += f;
+  if (!body_ || kinematic_) return;
+  switch (mode) {
+    case ForceMode::Force: body_->force += f; break;
+    case ForceMode::Impulse: body_->impulse += f; break;
+    case ForceMode::Acceleration: body_->acceleration += f; break;
+    case ForceMode::VelocityChange: body_->velocityChange += f; break;
+  }
+  body_->pending = true;
 }
-void Rigidbody::AddRelativeForce(Vec3 f, ForceMode mode) { AddForce(transform()->TransformDirection(f), mode); }
-void Rigidbody::AddTorque(Vec3, ForceMode) {}
-void Rigidbody::AddRelativeTorque(Vec3 t, ForceMode mode) { AddTorque(transform()->TransformDirection(t), mode); }
-void Rigidbody::AddExplosionForce(float, Vec3, float, float, ForceMode) {}
+
+void Rigidbody::AddRelativeForce(Vec3 f, ForceMode mode) { AddForce(rotation() * f, mode); }
+
+void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
+  if (!body_ || kinematic_) return;
+  switch (mode) {
+    case ForceMode::Force: body_->torque += t; break;
+    case ForceMode::Impulse: body_->torqueImpulse += t; break;
+    case ForceMode::Acceleration: body_->angularAcceleration += t; break;
+    case ForceMode::VelocityChange: body_->angularVelocityChange += t; break;
+  }
+  body_->pending = true;
+}
+
+void Rigidbody::AddRelativeTorque(Vec3 t, ForceMode mode) { AddTorque(rotation() * t, mode); }
+
+void Rigidbody::AddExplosionForce(float force, Vec3 centre, float radius, float upwardsModifier, ForceMode mode) {
+  if (!body_ || kinematic_ || force <= 0.0f) return;
+  Vec3 origin = position();
+  // Distance to the nearest solid surface (triggers only when there is nothing solid).
+  float nearest = std::numeric_limits<float>::max();
+  bool anySolid = std::any_of(body_->colliders.begin(), body_->colliders.end(),
+                              [](const Collider::Shape* s) { return !s->built.trigger; });
+  for (const Collider::Shape* s : body_->colliders) {
+    if (anySolid && s->built.trigger) continue;
+    nearest = std::min(nearest, Vec3::Distance(ClosestPoint(SimulatedGeometry(*s), centre), centre));
+  }
+  if (body_->colliders.empty()) nearest = Vec3::Distance(origin, centre);
+  float falloff = 1.0f;
+  if (radius > 0.0f) {
+    if (nearest >= radius) return;
+    falloff = 1.0f - nearest / radius;
+  }
+  // The upward modifier lowers the apparent centre, so the push tilts upward.
+  Vec3 dir = (origin - (centre - Vec3::Up() * upwardsModifier)).Normalized();
+  if (dir == Vec3{}) dir = Vec3::Up();
+  AddForce(dir * (force * falloff), mode);
+}
+
+// [SECTION] hooks
 
 void Rigidbody::Awake() {}
 void Rigidbody::OnEnable() { world()->physics().AddBody(this); }

@@ -34,8 +34,8 @@ bool RaySphere(Vec3 p0, Vec3 d, Vec3 c, float radius, float* t) {
   return true;
 }
 
-// Segment p0 + t d against the box [-h, h], in the box's frame.
-bool RayBox(Vec3 p0, Vec3 d, Vec3 h, float* t) {
+// Segment p0 + t d against the box [-h, h], in the box's frame: the span of t inside it.
+bool RayBox(Vec3 p0, Vec3 d, Vec3 h, float* tEnter, float* tExit) {
   float tMin = 0.0f, tMax = 1.0f;
   for (int i = 0; i < 3; ++i) {
     float o = p0[i], dir = d[i], e = h[i];
@@ -50,8 +50,32 @@ bool RayBox(Vec3 p0, Vec3 d, Vec3 h, float* t) {
     tMax = std::min(tMax, t2);
     if (tMin > tMax) return false;
   }
-  *t = tMin;
+  *tEnter = tMin;
+  *tExit = tMax;
   return true;
+}
+
+// A sphere of radius r moving along p0 + t d against the box [-h, h]. The box grown by r has
+// square corners; from its entry, conservative advancement walks in to the rounded shape.
+bool SweepBox(Vec3 p0, Vec3 d, Vec3 h, float r, float* t) {
+  float tEnter = 0.0f, tExit = 0.0f;
+  if (!RayBox(p0, d, h + Vec3{r, r, r}, &tEnter, &tExit)) return false;
+  float len = d.Magnitude();
+  float tolerance = std::max(1e-4f, 1e-6f * (std::max(h.x, std::max(h.y, h.z)) + r));
+  float at = tEnter;
+  for (int i = 0; i < 32; ++i) {
+    Vec3 c = p0 + d * at;
+    Vec3 inside{Clamp(c.x, -h.x, h.x), Clamp(c.y, -h.y, h.y), Clamp(c.z, -h.z, h.z)};
+    float gap = (c - inside).Magnitude() - r;
+    if (gap <= tolerance) {
+      *t = at;
+      return true;
+    }
+    if (len < 1e-12f) return false;
+    at += gap / len;
+    if (at > tExit) return false;
+  }
+  return false;
 }
 
 // Segment p0 + t d against the capsule (a, b, radius).
@@ -179,7 +203,7 @@ bool SweepSphere(const ShapeGeometry& g, Vec3 p0, Vec3 p1, float r, float* t) {
       return RaySphere(p0, d, g.position, g.radius + r, t);
     case ShapeGeometry::Kind::Box: {
       Quat inv = g.rotation.Inverse();
-      return RayBox(inv * (p0 - g.position), inv * d, g.halfExtents + Vec3{r, r, r}, t);
+      return SweepBox(inv * (p0 - g.position), inv * d, g.halfExtents, r, t);
     }
     case ShapeGeometry::Kind::Capsule: {
       Vec3 a, b;

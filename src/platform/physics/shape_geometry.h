@@ -33,8 +33,8 @@ ShapeGeometry MakeShapeGeometry(const Collider& collider);
 /// Closest point of the solid shape to p (p itself when inside).
 Vec3 ClosestPoint(const ShapeGeometry& g, Vec3 p);
 
-/// First time t in [0, 1] at which a sphere of radius r moving from p0 to p1 touches the shape;
-/// false when it never does. Boxes are treated as grown by r on each face (slightly generous at corners).
+/// First time t in [0, 1] at which a sphere of radius r moving from p0 to p1 touches the shape
+/// (0 when it starts touching); false when it never does.
 bool SweepSphere(const ShapeGeometry& g, Vec3 p0, Vec3 p1, float r, float* t);
 
 }  // namespace platform

@@ -1,0 +1,121 @@
+#pragma once
+
+// Backend state shared by the physics sources. Bullet types stay forward-declared here;
+// only the .cpp files of this folder include Bullet.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/shape_geometry.h"
+
+class btCollisionObject;
+class btCollisionShape;
+class btCompoundShape;
+class btRigidBody;
+
+namespace platform {
+
+/// One Bullet collision object and the colliders it stands for, in compound child order.
+/// Every member of a proxy is solid, or every member is a trigger.
+struct PhysicsProxy {
+  btCollisionObject* object = nullptr;
+  Rigidbody::Body* body = nullptr;  ///< owning body; null for a static collider
+  std::vector<Collider::Shape*> members;
+  int group = 0;
+  int flags = 0;  ///< broadphase flags (see physics_world.cpp), also kept for light bodies
+  bool trigger = false;
+  bool inWorld = false;
+  bool sweep = false;  ///< swept tests each step (continuous detection)
+  bool light = false;  ///< a light body's: not in Bullet's world at all
+  Vec3 stepStart{};    ///< origin before the last step
+  Vec3 stepEnd{};      ///< origin after it
+  Vec3 sweepEnd{};     ///< where the step meant to take it (before contacts)
+};
+
+/// What a collider's built shape was made from; a change means a rebuild.
+struct ShapeSettings {
+  float radius = 0, height = 0;
+  Vec3 size{}, center{}, scale{};
+  int direction = 0;
+  bool trigger = false;
+  bool operator==(const ShapeSettings&) const = default;
+};
+
+/// Backend state of a registered collider (owned by the physics world).
+struct Collider::Shape {
+  ~Shape();
+  Collider* owner = nullptr;
+  const Transform* transform = nullptr;  ///< the owner's, cached for the per-step loops
+  ShapeGeometry::Kind kind = ShapeGeometry::Kind::Sphere;
+  uint32_t serial = 0;  ///< never reused; keys contact pairs
+  size_t index = 0;     ///< slot in the world's list
+  Rigidbody::Body* body = nullptr;
+  PhysicsProxy* proxy = nullptr;
+  int childIndex = -1;  ///< in the body's compound shape, or -1
+  Vec3 relPosition{};   ///< object pose relative to the body's object (body members)
+  Quat relRotation{};
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> ownObject;  ///< static collider, or a trigger riding on a solid body
+  PhysicsProxy ownProxy;
+  ShapeSettings built;
+  ShapeGeometry local;  ///< relative to the proxy's origin
+  Vec3 lastPosition{};  ///< transform pose last synced (static colliders)
+  Quat lastRotation{};
+  bool moved = false;   ///< a static collider a script has moved: treated as kinematic from then on
+  std::vector<Collider::Shape*> ignores;
+  ShapeGeometry stepGeometry;  ///< world geometry after the step numbered geometryStep
+  uint64_t geometryStep = 0;
+};
+
+/// Backend state of a registered body (owned by the physics world).
+struct Rigidbody::Body {
+  ~Body();
+  PhysicsWorld::Impl* impl = nullptr;
+  Rigidbody* owner = nullptr;
+  GameObject* object = nullptr;
+  size_t index = 0;
+  /// Holds velocity and mass always; simulated by Bullet unless the body is light.
+  std::unique_ptr<btRigidBody> rb;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btCollisionShape> empty;
+  PhysicsProxy proxy;
+  std::vector<Collider::Shape*> colliders;  ///< by serial
+  /// Only sphere triggers (or no colliders): moved here and tested here, outside Bullet (bolts).
+  bool light = false;
+  bool mixed = false;  ///< solids and triggers: the triggers ride along as objects of their own
+  bool kinematic = false;
+  bool dirty = false;    ///< shape to rebuild before the next step or query
+  bool pending = false;  ///< forces waiting for the next step
+  Vec3 lastPosition{};  ///< transform pose after the last write-back or push
+  Quat lastRotation{};
+  Vec3 preVelocity{};   ///< linear velocity going into the last step
+  // Light bodies: the pose the step arrives at, and the box around the path to it.
+  Vec3 nextPosition{};
+  Quat nextRotation{};
+  Vec3 sweptMin{}, sweptMax{};
+  bool listedLight = false;  ///< in the world's list of light bodies
+  // Forces gathered since the last step.
+  Vec3 force{}, impulse{}, acceleration{}, velocityChange{};
+  Vec3 torque{}, torqueImpulse{}, angularAcceleration{}, angularVelocityChange{};
+  // Settings as last given to Bullet.
+  float builtDrag = -1.0f, builtAngularDrag = -1.0f, builtDt = -1.0f;
+  bool builtFreeze = false, builtCcd = false;
+};
+
+/// Simulated state of a registered body.
+Vec3 BodyVelocity(const Rigidbody::Body& b);
+void SetBodyVelocity(Rigidbody::Body& b, Vec3 v);
+Vec3 BodyAngularVelocity(const Rigidbody::Body& b);
+void SetBodyAngularVelocity(Rigidbody::Body& b, Vec3 w);
+void GetBodyPose(const Rigidbody::Body& b, Vec3* position, Quat* rotation);
+/// Moves the body to its transform's current pose at once (no sweep, velocity kept).
+void TeleportBody(Rigidbody::Body& b);
+/// A registered collider's shape at its simulated pose.
+ShapeGeometry SimulatedGeometry(const Collider::Shape& s);
+
+}  // namespace platform

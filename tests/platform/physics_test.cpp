@@ -1,0 +1,751 @@
+#include "platform/physics/physics_world.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "support/world_fixture.h"
+
+namespace {
+
+using platform::BoxCollider;
+using platform::CapsuleCollider;
+using platform::Collider;
+using platform::Collision;
+using platform::Component;
+using platform::ForceMode;
+using platform::GameObject;
+using platform::Quat;
+using platform::Rigidbody;
+using platform::SphereCollider;
+using platform::Vec3;
+using platform::World;
+
+// Notes every physics notification its object receives, in order.
+class Recorder final : public Component {
+ public:
+  std::vector<std::string> events;
+  Collision lastCollision;
+  std::function<void(Recorder&, const std::string&)> onEvent;
+
+  void OnTriggerEnter(Collider* other) override { Note("enter:" + other->gameObject()->name()); }
+  void OnTriggerExit(Collider* other) override { Note("exit:" + other->gameObject()->name()); }
+  void OnCollisionEnter(const Collision& c) override {
+    lastCollision = c;
+    Note("hit:" + Names(c));
+  }
+  void OnCollisionStay(const Collision& c) override { Note("stay:" + Names(c)); }
+
+  /// Events joined by spaces, a run of identical stays written once with a star.
+  std::string Summary() const {
+    std::string out;
+    for (size_t i = 0; i < events.size(); ++i) {
+      bool stay = events[i].rfind("stay:", 0) == 0;
+      if (stay && i > 0 && events[i - 1] == events[i]) continue;
+      if (!out.empty()) out += ' ';
+      out += events[i];
+      if (stay && i + 1 < events.size() && events[i + 1] == events[i]) out += '*';
+    }
+    return out;
+  }
+
+ private:
+  static std::string Names(const Collision& c) {
+    std::string s = c.gameObject->name();
+    if (c.collider->gameObject() != c.gameObject) s += "/" + c.collider->gameObject()->name();
+    return s;
+  }
+  void Note(const std::string& e) {
+    events.push_back(e);
+    if (onEvent) onEvent(*this, e);
+  }
+};
+
+// Sets a body's velocity and rotation from its fixed update, as the flight model does.
+class Driver final : public Component {
+ public:
+  Vec3 velocity{};
+  Quat rotation{};
+  void FixedUpdate() override {
+    GetComponent<Rigidbody>()->SetVelocity(velocity);
+    transform()->SetRotation(rotation);
+  }
+};
+
+class PhysicsTest : public testing_support::WorldTest {
+ public:
+  World& W() { return *world; }
+  /// Exactly one fixed step per call.
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) world->Step(world->time.fixedDeltaTime);
+  }
+
+  GameObject* Object(const std::string& name, Vec3 position, GameObject* parent = nullptr) {
+    GameObject* o = world->CreateGameObject(name, parent ? parent->transform() : nullptr);
+    if (parent) o->transform()->SetLocalPosition(position);
+    else o->transform()->SetPosition(position);
+    o->AddComponent<Recorder>();
+    return o;
+  }
+  static SphereCollider* Sphere(GameObject* o, float radius, bool trigger = false) {
+    auto* c = o->AddComponent<SphereCollider>();
+    c->radius = radius;
+    c->isTrigger = trigger;
+    return c;
+  }
+  static BoxCollider* Box(GameObject* o, Vec3 size, bool trigger = false) {
+    auto* c = o->AddComponent<BoxCollider>();
+    c->size = size;
+    c->isTrigger = trigger;
+    return c;
+  }
+  static Rigidbody* Body(GameObject* o, Vec3 velocity = {}, bool gravity = false) {
+    auto* b = o->AddComponent<Rigidbody>();
+    b->SetUseGravity(gravity);
+    b->SetVelocity(velocity);
+    return b;
+  }
+  std::string Summary(const std::string& name) {
+    GameObject* o = world->Find(name);
+    return o ? o->GetComponent<Recorder>()->Summary() : "<missing>";
+  }
+};
+
+// [SECTION] contact cases
+
+struct ContactCase {
+  const char* name;
+  std::function<void(PhysicsTest&)> build;
+  int steps;
+  std::function<void(PhysicsTest&, int step)> during;  // runs before each step
+  std::map<std::string, std::string> expected;          // object name -> event summary
+  std::function<void(PhysicsTest&)> after = nullptr;    // further checks
+};
+
+class ContactCaseTest : public PhysicsTest, public ::testing::WithParamInterface<ContactCase> {};
+
+TEST_P(ContactCaseTest, DeliversTheExpectedNotifications) {
+  const ContactCase& c = GetParam();
+  c.build(*this);
+  for (int i = 0; i < c.steps; ++i) {
+    if (c.during) c.during(*this, i);
+    Steps(1);
+  }
+  for (const auto& [name, summary] : c.expected) {
+    GameObject* o = nullptr;
+    for (GameObject* g : world->objects())
+      if (g->name() == name) o = g;
+    ASSERT_NE(o, nullptr) << name;
+    EXPECT_EQ(o->GetComponent<Recorder>()->Summary(), summary) << c.name << ": " << name;
+  }
+  if (c.after) c.after(*this);
+  EXPECT_TRUE(logs.Lines().empty()) << logs.Lines().front();
+}
+
+std::vector<ContactCase> ContactCases() {
+  using T = PhysicsTest;
+  return {
+      {"SolidFallsOntoSolid",
+       [](PhysicsTest& pt) {
+         T& t = pt;
+         t.Box(t.Object("Ground", {0, 0, 0}), {20, 1, 20});
+         GameObject* ball = t.Object("Ball", {0, 2, 0});
+         t.Sphere(ball, 0.5f);
+         t.Body(ball, {}, true);
+       },
+       80, nullptr, {{"Ball", "hit:Ground stay:Ground*"}, {"Ground", "hit:Ball stay:Ball*"}}},
+      {"SolidCrossesTrigger",
+       [](PhysicsTest& pt) {
+         T& t = pt;
+         t.Box(t.Object("Zone", {0, 0, 0}), {2, 2, 2}, true);
+         GameObject* ball = t.Object("Ball", {-5, 0, 0});
+         t.Sphere(ball, 0.5f);
+         t.Body(ball, {10, 0, 0});
+       },
+       100, nullptr, {{"Ball", "enter:Zone exit:Zone"}, {"Zone", "enter:Ball exit:Ball"}}},
+      {"ChildColliderReachesTheBodyObject",
+       [](PhysicsTest& pt) {
+         T& t = pt;
+         t.Box(t.Object("Zone", {0, 0, 3}), {2, 2, 2}, true);
+         GameObject* ship = t.Object("Ship", {-5, 0, 0});
+         t.Body(ship, {10, 0, 0});
+         t.Box(ship, {1, 1, 1});
+         t.Box(t.Object("Wing", {0, 0, 2}, ship), {1, 1, 1});
+       },
+       100, nullptr,
+       {{"Zone", "enter:Wing exit:Wing"}, {"Wing", "enter:Zone exit:Zone"}, {"Ship", "enter:Zone exit:Zone"}}},
+      {"ChildSolidHitsWall",
+       [](PhysicsTest& pt) {
+         T& t = pt;
+         t.Box(t.Object("Wall", {0, 0, 2}), {1, 4, 1});
+         GameObject* ship = t.Object("Ship", {-3, 0, 0});
+         t.Body(ship, {5, 0, 0});
+         t.Box(ship, {1, 1, 1});
+         t.Box(t.Object("Wing", {0, 0, 2}, ship), {1, 1, 1});
+       },
+       40, nullptr, {{"Wall", "hit:Ship/Wing stay:Ship/Wing*"}, {"Ship", "hit:Wall stay:Wall*"}, {"Wing", "hit:Wall stay:Wall*"}}},
+      {"DestroyedWhileInside",
+       [](PhysicsTest& pt) {
+         T& t = pt;
+         t.Sphere(t.Object("Zone", {0, 0, 0}), 5.0f, true);
+         GameObject* ball = t.Object("Ball", {0, 0, 0});
+         t.Sphere(ball, 0.5f);
+         t.Body(ball);
+       },
+       30,
+       [](PhysicsTest& pt, int step) {
+         T& t = pt;
+         if (step == 10) t.W().Destroy(t.W().Find("Ball"));
+       },
+       {{"Zone", "enter:Ball"}}},
+      {"DeactivatedWhileInsideThenBack",
+       [](PhysicsTest& pt) {
+         T& t = pt;
+         t.Sphere(t.Object("Zone", {0, 0, 0}), 5.0f, true);
+         GameObject* ball = t.Object("Ball", {0, 0, 0});
+         t.Sphere(ball, 0.5f);
+         t.Body(ball);
+       },
+       30,
+       [](PhysicsTest& pt, int step) {
+         T& t = pt;
+         GameObject* ball = nullptr;
+         for (GameObject* g : t.W().objects())
+           if (g->name() == "Ball") ball = g;
+         if (step == 10) ball->SetActive(false);
+         if (step == 20) ball->SetActive(true);
+       },
+       {{"Zone", "enter:Ball enter:Ball"}, {"Ball", "enter:Zone enter:Zone"}}},
+      {"FastTriggerBoltCrossesThinTarget",
+       [](PhysicsTest& pt) {
+         T& t = pt;
+         t.Box(t.Object("Target", {0, 0, 0}), {2, 2, 2});
+         GameObject* bolt = t.Object("Bolt", {-30, 0, 0});
+         t.Sphere(bolt, 0.1f, true);
+         t.Body(bolt, {1000, 0, 0})->continuousDetection = true;
+       },
+       5, nullptr, {{"Target", "enter:Bolt exit:Bolt"}, {"Bolt", "enter:Target exit:Target"}}},
+      {"FastSolidBoltStopsAtTarget",
+       [](PhysicsTest& pt) {
+         T& t = pt;
+         t.Box(t.Object("Target", {0, 0, 0}), {2, 2, 2});
+         GameObject* bolt = t.Object("Bolt", {-30, 0, 0});
+         t.Sphere(bolt, 0.1f);
+         t.Body(bolt, {1000, 0, 0})->continuousDetection = true;
+       },
+       6, nullptr, {{"Target", "hit:Bolt stay:Bolt*"}, {"Bolt", "hit:Target stay:Target*"}},
+       [](PhysicsTest& t) { EXPECT_LT(t.W().Find("Bolt")->transform()->position().x, -0.9f); }},
+      {"TriggerVolumeThroughHugeZone",
+       [](PhysicsTest& pt) {
+         T& t = pt;
+         t.Sphere(t.Object("Zone", {0, 0, 0}), 2000.0f, true);
+         GameObject* craft = t.Object("Craft", {-2050, 0, 0});
+         t.Sphere(craft, 2.0f, true);
+         t.Body(craft, {1000, 0, 0});
+       },
+       220, nullptr, {{"Zone", "enter:Craft exit:Craft"}, {"Craft", "enter:Zone exit:Zone"}}},
+      {"SmallShapesInsideHugeBoxZone",
+       [](PhysicsTest& pt) {
+         T& t = pt;
+         t.Box(t.Object("Zone", {0, 0, 0}), {8000, 8000, 8000}, true);
+         GameObject* capsule = t.Object("Capsule", {100, 50, -300});
+         capsule->AddComponent<CapsuleCollider>();
+         t.Body(capsule);
+         GameObject* box = t.Object("Crate", {-1200, 3000, 40});
+         t.Box(box, {0.5f, 0.5f, 0.5f});
+         t.Body(box);
+       },
+       5, nullptr, {{"Capsule", "enter:Zone"}, {"Crate", "enter:Zone"}, {"Zone", "enter:Capsule enter:Crate"}}},
+      {"TriggerBoltsMeetEachOther",
+       [](PhysicsTest& pt) {
+         T& t = pt;
+         GameObject* missile = t.Object("Missile", {0, 0, 0});
+         t.Sphere(missile, 0.5f, true);
+         t.Body(missile, {0, 0, 20});
+         GameObject* bolt = t.Object("Bolt", {-50, 0, 0.4f});
+         t.Sphere(bolt, 0.1f, true);
+         t.Body(bolt, {1000, 0, 0})->continuousDetection = true;
+       },
+       5, nullptr, {{"Missile", "enter:Bolt exit:Bolt"}, {"Bolt", "enter:Missile exit:Missile"}}},
+      {"KinematicTriggerMovedThroughWall",
+       [](PhysicsTest& pt) {
+         T& t = pt;
+         t.Box(t.Object("Wall", {0, 0, 0}), {0.2f, 10, 10});
+         GameObject* probe = t.Object("Probe", {-3, 0, 0});
+         t.Sphere(probe, 0.25f, true);
+         t.Body(probe)->SetKinematic(true);
+       },
+       4,
+       [](PhysicsTest& pt, int step) {
+         // Two-unit jumps straight across a wall thinner than the probe.
+         if (step > 0) pt.W().Find("Probe")->transform()->Translate({2, 0, 0});
+       },
+       {{"Wall", "enter:Probe exit:Probe"}, {"Probe", "enter:Wall exit:Wall"}}},
+      {"SensorOnSolidShipReachesTheShip",
+       [](PhysicsTest& pt) {
+         T& t = pt;
+         t.Sphere(t.Object("Zone", {0, 0, 0}), 3.0f, true);
+         t.Box(t.Object("Marker", {0, 0, 6}), {1, 1, 1}, true);
+         GameObject* ship = t.Object("Ship", {-10, 0, 6});
+         t.Box(ship, {1, 1, 1});
+         t.Body(ship, {10, 0, 0});
+         t.Sphere(t.Object("Sensor", {0, 0, -6}, ship), 0.5f, true);
+       },
+       200, nullptr,
+       {{"Zone", "enter:Sensor exit:Sensor"},
+        {"Sensor", "enter:Zone exit:Zone"},
+        {"Ship", "enter:Zone enter:Marker exit:Marker exit:Zone"},
+        {"Marker", "enter:Ship exit:Ship"}}},
+      {"StaticSceneryMeetsNoStaticScenery",
+       [](PhysicsTest& pt) {
+         T& t = pt;
+         t.Box(t.Object("Rock", {0, 0, 0}), {4, 4, 4});
+         t.Box(t.Object("Zone", {1, 0, 0}), {4, 4, 4}, true);
+         t.Box(t.Object("Wall", {-1, 0, 0}), {4, 4, 4});
+       },
+       5, nullptr, {{"Rock", ""}, {"Zone", ""}, {"Wall", ""}}},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, ContactCaseTest, ::testing::ValuesIn(ContactCases()),
+                         [](const ::testing::TestParamInfo<ContactCase>& p) { return std::string(p.param.name); });
+
+// [SECTION] dispatch safety
+
+TEST_F(PhysicsTest, BoltDestroyedByItsFirstHitReachesNothingElse) {
+  Box(Object("Near", {0, 0, 0}), {2, 2, 2});
+  Box(Object("Far", {4, 0, 0}), {2, 2, 2});
+  GameObject* bolt = Object("Bolt", {-12, 0, 0});
+  Sphere(bolt, 0.1f, true);
+  Body(bolt, {1000, 0, 0})->continuousDetection = true;
+  bolt->GetComponent<Recorder>()->onEvent = [this](Recorder& r, const std::string&) { world->Destroy(r.gameObject()); };
+  Steps(3);
+  EXPECT_EQ(Summary("Near"), "enter:Bolt");
+  EXPECT_EQ(Summary("Far"), "");
+  EXPECT_EQ(world->Find("Bolt"), nullptr);
+}
+
+TEST_F(PhysicsTest, HandlersMayDestroyAndDeactivateOthers) {
+  GameObject* zone = Object("Zone", {0, 0, 0});
+  Sphere(zone, 5.0f, true);
+  std::vector<GameObject*> balls;
+  for (int i = 0; i < 5; ++i) {
+    GameObject* ball = Object("Ball" + std::to_string(i), {static_cast<float>(i) - 2.0f, 0, 0});
+    Sphere(ball, 0.4f);
+    Body(ball);
+    balls.push_back(ball);
+  }
+  platform::Ref<GameObject> last(balls[4]);
+  zone->GetComponent<Recorder>()->onEvent = [this, last](Recorder&, const std::string& e) {
+    if (GameObject* o = world->Find(e.substr(e.find(':') + 1))) world->Destroy(o);
+    if (GameObject* o = last.Get()) o->SetActive(false);
+  };
+  Steps(5);
+  // Each ball the zone hears of dies; the last one was switched off before its turn came.
+  EXPECT_EQ(Summary("Zone"), "enter:Ball0 enter:Ball1 enter:Ball2 enter:Ball3");
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(world->Find("Ball" + std::to_string(i)), nullptr);
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->GetComponent<Recorder>()->Summary(), "");
+  zone->GetComponent<Recorder>()->onEvent = nullptr;
+  last->SetActive(true);
+  Steps(1);
+  EXPECT_EQ(Summary("Zone"), "enter:Ball0 enter:Ball1 enter:Ball2 enter:Ball3 enter:Ball4");
+}
+
+// [SECTION] ignored pairs
+
+TEST_F(PhysicsTest, IgnoredPairsMeetNeitherInContactsNorTriggers) {
+  GameObject* owner = Object("Owner", {0, 0, 0});
+  Body(owner);
+  Collider* hull = Box(owner, {2, 2, 2});
+  GameObject* bolt = Object("Bolt", {0, 0, 0});
+  Collider* boltCollider = Sphere(bolt, 0.2f, true);
+  Body(bolt, {0, 0, 50});
+  GameObject* other = Object("Other", {0, 0, 3});
+  Collider* otherHull = Sphere(other, 0.5f);
+  Body(other);
+  GameObject* ghost = Object("Ghost", {0, 0, 3});
+  Collider* ghostCollider = Sphere(ghost, 0.5f);
+  Body(ghost);
+  world->physics().IgnoreCollision(boltCollider, hull);
+  world->physics().IgnoreCollision(otherHull, ghostCollider);
+  Steps(10);
+  EXPECT_EQ(Summary("Owner"), "");
+  EXPECT_EQ(Summary("Bolt"), "enter:Other enter:Ghost exit:Other exit:Ghost");
+  EXPECT_EQ(Summary("Other"), "enter:Bolt exit:Bolt");
+  // Overlapping solids that ignore each other are not pushed apart either.
+  EXPECT_EQ(world->Find("Other")->transform()->position(), (Vec3{0, 0, 3}));
+  EXPECT_EQ(world->Find("Ghost")->transform()->position(), (Vec3{0, 0, 3}));
+
+  // Lifting the ignore brings the pair back while it still overlaps.
+  world->physics().IgnoreCollision(otherHull, ghostCollider, false);
+  Steps(1);
+  EXPECT_EQ(Summary("Ghost"), "enter:Bolt exit:Bolt hit:Other");
+}
+
+TEST_F(PhysicsTest, IgnoringATouchingPairSendsNoExit) {
+  GameObject* zone = Object("Zone", {0, 0, 0});
+  Collider* zoneCollider = Sphere(zone, 3.0f, true);
+  GameObject* ball = Object("Ball", {0, 0, 0});
+  Collider* ballCollider = Sphere(ball, 0.5f);
+  Body(ball);
+  Steps(2);
+  world->physics().IgnoreCollision(ballCollider, zoneCollider);
+  Steps(2);
+  EXPECT_EQ(Summary("Zone"), "enter:Ball");
+}
+
+// [SECTION] explosion force
+
+struct ExplosionCase {
+  const char* name;
+  Vec3 centre;
+  float upwardsModifier;
+  Vec3 expectedVelocity;
+};
+
+class ExplosionTest : public PhysicsTest, public ::testing::WithParamInterface<ExplosionCase> {};
+
+TEST_P(ExplosionTest, FallsOffLinearlyToTheRadius) {
+  const ExplosionCase& c = GetParam();
+  // A ball of radius 0.5 at the origin; force 100 as a velocity change, radius 10.
+  GameObject* ball = Object("Ball", {0, 0, 0});
+  Sphere(ball, 0.5f);
+  Rigidbody* body = Body(ball);
+  body->AddExplosionForce(100.0f, c.centre, 10.0f, c.upwardsModifier, ForceMode::VelocityChange);
+  Steps(1);
+  Vec3 v = body->velocity();
+  EXPECT_NEAR(v.x, c.expectedVelocity.x, 1e-3f) << c.name;
+  EXPECT_NEAR(v.y, c.expectedVelocity.y, 1e-3f) << c.name;
+  EXPECT_NEAR(v.z, c.expectedVelocity.z, 1e-3f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, ExplosionTest,
+    ::testing::Values(
+        // Surface 4.5 from the centre: 1 - 4.5 / 10 of the force, straight away from it.
+        ExplosionCase{"Inside", {-5, 0, 0}, 0.0f, {55, 0, 0}},
+        // Measured to the surface, not the centre: the centre is 10.5 away, the surface 10.
+        ExplosionCase{"AtTheEdge", {-10.5f, 0, 0}, 0.0f, {0, 0, 0}},
+        ExplosionCase{"Outside", {0, 0, 12}, 0.0f, {0, 0, 0}},
+        // Centre inside the ball: full force.
+        ExplosionCase{"CentreInsideTheCollider", {0.2f, 0, 0}, 0.0f, {-100, 0, 0}},
+        // Lowered by 5 below a centre 5 to the left: pushed along (5, 5, 0).
+        ExplosionCase{"UpwardsModifierLifts", {-5, 0, 0}, 5.0f, {55 * 0.70710678f, 55 * 0.70710678f, 0}}),
+    [](const ::testing::TestParamInfo<ExplosionCase>& p) { return std::string(p.param.name); });
+
+// [SECTION] forces and settings
+
+TEST_F(PhysicsTest, ForceModesChangeVelocityAsDocumented) {
+  struct Row {
+    ForceMode mode;
+    float expected;  // velocity after one 0.02 s step, mass 2, push 10
+  };
+  const Row rows[] = {{ForceMode::Force, 0.1f}, {ForceMode::Impulse, 5.0f}, {ForceMode::Acceleration, 0.2f},
+                      {ForceMode::VelocityChange, 10.0f}};
+  std::vector<Rigidbody*> bodies;
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    GameObject* o = Object("Body" + std::to_string(i), {static_cast<float>(i) * 10.0f, 0, 0});
+    Sphere(o, 0.5f);
+    Rigidbody* b = Body(o);
+    b->SetMass(2.0f);
+    b->AddForce({10, 0, 0}, rows[i].mode);
+    bodies.push_back(b);
+  }
+  Steps(1);
+  for (size_t i = 0; i < std::size(rows); ++i) EXPECT_NEAR(bodies[i]->velocity().x, rows[i].expected, 1e-5f) << i;
+  // Forces act in one step only.
+  Steps(1);
+  for (size_t i = 0; i < std::size(rows); ++i) EXPECT_NEAR(bodies[i]->velocity().x, rows[i].expected, 1e-5f) << i;
+}
+
+TEST_F(PhysicsTest, TorqueSpinsAndFreezeRotationHoldsStill) {
+  GameObject* a = Object("Spinner", {0, 0, 0});
+  Sphere(a, 0.5f);
+  Rigidbody* spinner = Body(a);
+  spinner->angularDrag = 0.0f;
+  GameObject* f = Object("Frozen", {5, 0, 0});
+  Sphere(f, 0.5f);
+  Rigidbody* frozen = Body(f);
+  frozen->freezeRotation = true;
+  spinner->AddTorque({0, 2, 0}, ForceMode::VelocityChange);
+  frozen->AddTorque({0, 2, 0}, ForceMode::VelocityChange);
+  Steps(10);
+  EXPECT_NEAR(spinner->angularVelocity().y, 2.0f, 1e-4f);
+  EXPECT_NEAR(platform::Quat::Angle(a->transform()->rotation(), Quat{}), 2.0f * 0.2f * platform::kRad2Deg, 0.05f);
+  EXPECT_EQ(f->transform()->rotation(), Quat{});
+}
+
+TEST_F(PhysicsTest, GravityDragAndKinematicSettings) {
+  GameObject* falling = Object("Falling", {0, 100, 0});
+  Sphere(falling, 0.5f);
+  Rigidbody* faller = Body(falling, {}, true);
+  GameObject* floating = Object("Floating", {10, 100, 0});
+  Sphere(floating, 0.5f);
+  Body(floating, {}, false);
+  GameObject* dragged = Object("Dragged", {20, 100, 0});
+  Sphere(dragged, 0.5f);
+  Rigidbody* drag = Body(dragged, {10, 0, 0});
+  drag->drag = 1.0f;
+  GameObject* kin = Object("Kinematic", {30, 100, 0});
+  Sphere(kin, 0.5f);
+  Rigidbody* kinematic = Body(kin, {}, true);
+  kinematic->SetKinematic(true);
+  kinematic->AddForce({100, 0, 0}, ForceMode::VelocityChange);
+
+  Steps(50);  // one second
+  EXPECT_NEAR(faller->velocity().y, -9.81f, 1e-3f);
+  EXPECT_NEAR(falling->transform()->position().y, 100.0f - 0.5f * 9.81f * 1.0f, 0.15f);
+  EXPECT_EQ(floating->transform()->position(), (Vec3{10, 100, 0}));
+  // Each step scales velocity by 1 / (1 + drag dt).
+  EXPECT_NEAR(drag->velocity().x, 10.0f * std::pow(1.0f / 1.02f, 50.0f), 1e-3f);
+  EXPECT_EQ(kin->transform()->position(), (Vec3{30, 100, 0}));
+
+  // Back to dynamic: gravity takes it.
+  kinematic->SetKinematic(false);
+  Steps(5);
+  EXPECT_LT(kin->transform()->position().y, 100.0f);
+}
+
+// [SECTION] transform sync
+
+TEST_F(PhysicsTest, FixedUpdateVelocityAndRotationActInTheSameStep) {
+  GameObject* craft = Object("Craft", {0, 0, 0});
+  Sphere(craft, 0.5f);
+  Body(craft);
+  auto* driver = craft->AddComponent<Driver>();
+  driver->velocity = {0, 0, 50};
+  driver->rotation = Quat::Euler(0, 90, 0);
+  Steps(1);  // start runs, then the fixed update, then the step
+  EXPECT_NEAR(craft->transform()->position().z, 1.0f, 1e-5f);
+  EXPECT_LT(Quat::Angle(craft->transform()->rotation(), driver->rotation), 0.01f);
+  driver->rotation = Quat::Euler(0, 180, 0);
+  Steps(1);
+  EXPECT_NEAR(craft->transform()->position().z, 2.0f, 1e-5f);
+  EXPECT_LT(Quat::Angle(craft->transform()->rotation(), driver->rotation), 0.01f);
+}
+
+TEST_F(PhysicsTest, ScriptMovesReachTheSimulation) {
+  GameObject* ball = Object("Ball", {0, 0, 0});
+  Sphere(ball, 0.5f);
+  Rigidbody* body = Body(ball, {1, 0, 0});
+  Steps(1);
+  // Teleport by transform: the body continues from there with its velocity.
+  ball->transform()->SetPosition({100, 0, 0});
+  Steps(1);
+  EXPECT_NEAR(ball->transform()->position().x, 100.02f, 1e-4f);
+  EXPECT_NEAR(body->position().x, 100.02f, 1e-4f);
+  body->MovePosition({-50, 0, 0});
+  EXPECT_EQ(ball->transform()->position(), (Vec3{-50, 0, 0}));
+  EXPECT_EQ(world->physics().OverlapSphere({-50, 0, 0}, 0.1f).size(), 1u);
+
+  // A static trigger that a script moves onto a resting body reports it.
+  GameObject* zone = Object("Zone", {0, 500, 0});
+  Sphere(zone, 2.0f, true);
+  Steps(2);
+  zone->transform()->SetPosition({-50, 0, 0});
+  Steps(2);
+  EXPECT_EQ(Summary("Zone"), "enter:Ball");
+  zone->transform()->SetPosition({0, 500, 0});
+  Steps(2);
+  EXPECT_EQ(Summary("Zone"), "enter:Ball exit:Ball");
+}
+
+TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndPushes) {
+  GameObject* pusher = Object("Pusher", {-2, 0, 0});
+  Box(pusher, {1, 1, 1});
+  Body(pusher)->SetKinematic(true);
+  GameObject* ball = Object("Ball", {0, 0, 0});
+  Sphere(ball, 0.5f);
+  Body(ball);
+  for (int i = 0; i < 40; ++i) {
+    pusher->transform()->Translate({0.1f, 0, 0});
+    Steps(1);
+  }
+  EXPECT_NEAR(pusher->transform()->position().x, 2.0f, 1e-4f);
+  EXPECT_GT(ball->transform()->position().x, 2.5f);
+  EXPECT_EQ(Summary("Ball").rfind("hit:Pusher", 0), 0u) << Summary("Ball");
+}
+
+TEST_F(PhysicsTest, ColliderShapeFollowsFieldsScaleAndParenting) {
+  GameObject* probeTarget = Object("Target", {0, 0, 0});
+  SphereCollider* sphere = Sphere(probeTarget, 1.0f);
+  Steps(1);
+  EXPECT_TRUE(world->physics().OverlapSphere({1.5f, 0, 0}, 0.1f).empty());
+  sphere->radius = 2.0f;
+  Steps(1);
+  EXPECT_EQ(world->physics().OverlapSphere({1.5f, 0, 0}, 0.1f).size(), 1u);
+  probeTarget->transform()->SetLocalScale({2, 2, 2});
+  Steps(1);
+  EXPECT_EQ(world->physics().OverlapSphere({3.5f, 0, 0}, 0.1f).size(), 1u);
+
+  // Parented under a moving body, the collider becomes part of it and rides along.
+  GameObject* carrier = Object("Carrier", {0, 10, 0});
+  Box(carrier, {1, 1, 1});
+  Rigidbody* body = Body(carrier, {10, 0, 0});
+  probeTarget->transform()->SetParent(carrier->transform(), false);
+  probeTarget->transform()->SetLocalPosition({0, 0, 5});
+  probeTarget->transform()->SetLocalScale({1, 1, 1});
+  Steps(10);
+  EXPECT_EQ(sphere->attachedRigidbody(), body);
+  Vec3 expected = carrier->transform()->position() + Vec3{0, 0, 5};
+  auto hits = world->physics().OverlapSphere(expected + Vec3{1.9f, 0, 0}, 0.05f);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0], sphere);
+}
+
+TEST_F(PhysicsTest, BodyKeepsMovingWhenItsShapeChangesKind) {
+  // A trigger-only body is moved outside Bullet; a solid part brings it into Bullet's solver.
+  GameObject* craft = Object("Craft", {0, 0, 0});
+  Sphere(craft, 0.5f, true);
+  Rigidbody* body = Body(craft, {10, 0, 0});
+  Steps(5);
+  EXPECT_NEAR(craft->transform()->position().x, 1.0f, 1e-4f);
+  BoxCollider* hull = Box(Object("Hull", {0, 0, 0}, craft), {1, 1, 1});
+  Steps(5);
+  EXPECT_NEAR(craft->transform()->position().x, 2.0f, 1e-4f);
+  EXPECT_NEAR(body->velocity().x, 10.0f, 1e-4f);
+  hull->SetEnabled(false);
+  Steps(5);
+  EXPECT_NEAR(craft->transform()->position().x, 3.0f, 1e-4f);
+  EXPECT_EQ(body->position(), craft->transform()->position());
+}
+
+// [SECTION] queries
+
+TEST_F(PhysicsTest, OverlapSphereFindsSolidsTriggersAndChildParts) {
+  GameObject* zone = Object("Zone", {0, 0, 0});
+  Collider* zoneCollider = Box(zone, {100, 100, 100}, true);
+  GameObject* ship = Object("Ship", {5, 0, 0});
+  Body(ship);
+  Collider* hull = Box(ship, {1, 1, 1});
+  Collider* wing = Box(Object("Wing", {0, 0, 3}, ship), {1, 1, 1});
+  GameObject* rock = Object("Rock", {-5, 0, 0});
+  Collider* rockCollider = Sphere(rock, 1.0f);
+  Sphere(Object("FarRock", {30, 0, 0}), 1.0f);
+  GameObject* off = Object("Off", {-5, 0, 1});
+  Sphere(off, 1.0f)->SetEnabled(false);
+  GameObject* bolt = Object("Bolt", {0, -8, 0});
+  Collider* boltCollider = Sphere(bolt, 0.2f, true);
+  Body(bolt);
+  Steps(1);
+
+  auto sorted = [](std::vector<Collider*> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  EXPECT_EQ(sorted(world->physics().OverlapSphere({0, 0, 0}, 4.6f)), sorted({zoneCollider, hull, rockCollider}));
+  EXPECT_EQ(sorted(world->physics().OverlapSphere({0, -7, 0}, 1.0f)), sorted({zoneCollider, boltCollider}));
+  EXPECT_EQ(sorted(world->physics().OverlapSphere({0, 0, 1}, 5.0f)), sorted({zoneCollider, hull, wing, rockCollider}));
+  EXPECT_EQ(sorted(world->physics().OverlapSphere({-5, 0, 0}, 0.0f)), sorted({zoneCollider, rockCollider}));
+  EXPECT_EQ(world->physics().OverlapSphere({0, 0, 80}, 10.0f), (std::vector<Collider*>{}));
+  EXPECT_EQ(wing->attachedRigidbody(), ship->GetComponent<Rigidbody>());
+  EXPECT_EQ(rockCollider->attachedRigidbody(), nullptr);
+}
+
+TEST_F(PhysicsTest, RaycastHitsTheFirstSolid) {
+  Box(Object("Zone", {0, 0, 5}), {4, 4, 4}, true);
+  Collider* nearWall = Box(Object("NearWall", {0, 0, 10}), {4, 4, 1});
+  Box(Object("FarWall", {0, 0, 20}), {4, 4, 1});
+  GameObject* ship = Object("Ship", {0, 5, 15});
+  Body(ship);
+  Collider* wing = Box(Object("Wing", {0, -5, 0}, ship), {1, 1, 1});
+  Steps(1);
+
+  platform::RaycastHit hit;
+  ASSERT_TRUE(world->physics().Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, &hit));
+  EXPECT_EQ(hit.collider, nearWall);
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+  EXPECT_NEAR(hit.point.z, 9.5f, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+  EXPECT_FALSE(world->physics().Raycast({0, 0, 0}, {0, 0, 1}, 9.0f));
+  ASSERT_TRUE(world->physics().Raycast({0, 0, 12}, {0, 0, 1}, 100.0f, &hit));
+  EXPECT_EQ(hit.collider, wing);
+  EXPECT_FALSE(world->physics().Raycast({0, 0, 0}, {0, 0, -1}, 100.0f));
+}
+
+// [SECTION] time and determinism
+
+TEST_F(PhysicsTest, TimeScaleZeroFreezesTheSimulation) {
+  GameObject* ball = Object("Ball", {0, 10, 0});
+  Sphere(ball, 0.5f);
+  Body(ball, {3, 0, 0}, true);
+  Box(Object("Zone", {0, -20, 0}), {50, 1, 50}, true);
+  Frames(10);
+  Vec3 before = ball->transform()->position();
+  world->time.timeScale = 0.0f;
+  Frames(120);
+  EXPECT_EQ(ball->transform()->position(), before);
+  EXPECT_EQ(Summary("Zone"), "");
+  world->time.timeScale = 1.0f;
+  Frames(10);
+  EXPECT_NE(ball->transform()->position(), before);
+}
+
+void BuildPile(World& w) {
+  GameObject* ground = w.CreateGameObject("Ground");
+  ground->AddComponent<BoxCollider>()->size = {60, 1, 60};
+  for (int i = 0; i < 60; ++i) {
+    GameObject* o = w.CreateGameObject("Piece" + std::to_string(i));
+    o->transform()->SetPosition({w.random.Range(-8.0f, 8.0f), w.random.Range(2.0f, 20.0f), w.random.Range(-8.0f, 8.0f)});
+    o->transform()->SetRotation(w.random.Rotation());
+    if (i % 3 == 0) {
+      o->AddComponent<SphereCollider>()->radius = w.random.Range(0.3f, 1.0f);
+    } else {
+      o->AddComponent<BoxCollider>()->size = {1, 0.5f, 2};
+      GameObject* part = w.CreateGameObject("Part", o->transform());
+      part->transform()->SetLocalPosition({0, 0, 1.5f});
+      part->AddComponent<CapsuleCollider>()->direction = 2;
+    }
+    auto* body = o->AddComponent<Rigidbody>();
+    body->SetMass(w.random.Range(0.5f, 3.0f));
+    body->SetVelocity(w.random.InsideUnitSphere() * 5.0f);
+  }
+  // Bolts through the pile, moved outside Bullet's solver.
+  for (int i = 0; i < 40; ++i) {
+    GameObject* o = w.CreateGameObject("Bolt" + std::to_string(i));
+    o->transform()->SetPosition({w.random.Range(-8.0f, 8.0f), w.random.Range(1.0f, 10.0f), -40.0f});
+    auto* c = o->AddComponent<SphereCollider>();
+    c->radius = 0.1f;
+    c->isTrigger = true;
+    auto* body = o->AddComponent<Rigidbody>();
+    body->SetUseGravity(i % 2 == 0);
+    body->SetVelocity(Vec3{w.random.Range(-1.0f, 1.0f), 0, 1} * 200.0f);
+    body->AddTorque(w.random.InsideUnitSphere(), ForceMode::VelocityChange);
+  }
+}
+
+TEST_F(PhysicsTest, SameSceneAndSeedGiveTheSameMotion) {
+  World other(1);
+  BuildPile(*world);
+  BuildPile(other);
+  std::vector<GameObject*> a, b;
+  for (GameObject* o : world->objects())
+    if (o->GetComponent<Rigidbody>()) a.push_back(o);
+  for (GameObject* o : other.objects())
+    if (o->GetComponent<Rigidbody>()) b.push_back(o);
+  ASSERT_EQ(a.size(), 100u);
+  ASSERT_EQ(b.size(), a.size());
+  bool moved = false;
+  for (int step = 0; step < 200; ++step) {
+    world->Step(0.02f);
+    other.Step(0.02f);
+    for (size_t i = 0; i < a.size(); ++i) {
+      ASSERT_EQ(a[i]->transform()->position(), b[i]->transform()->position()) << "step " << step << " body " << i;
+      ASSERT_EQ(a[i]->transform()->rotation(), b[i]->transform()->rotation()) << "step " << step << " body " << i;
+    }
+  }
+  for (GameObject* o : a) moved = moved || o->transform()->position().y < 1.5f;
+  EXPECT_TRUE(moved);
+  platform::World::SetCurrent(world.get());
+}
+
+}  // namespace
