@@ -17,11 +17,14 @@ namespace capital_testing {
 
 using platform::GameObject;
 
-/// Remembers who killed the object it sits on.
+/// Remembers who killed the object it sits on; kept outside the object, which dies.
 class KillerProbe : public sortie::FlightOnDead {
  public:
-  void OnDead(GameObject* killer) override { killerName = killer ? killer->name() : "<none>"; }
-  std::string killerName;
+  explicit KillerProbe(std::string* out) : out_(out) {}
+  void OnDead(GameObject* killer) override { *out_ = killer ? killer->name() : "<none>"; }
+
+ private:
+  std::string* out_;
 };
 
 /// A world with the mission statics reset, an interface stand-in and the player's craft.

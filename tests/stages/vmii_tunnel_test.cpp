@@ -24,7 +24,7 @@ class Tunnel : public StageTest {
     R::diffcult = difficulty;
     platform::templates::Register("TestCollapse", [](platform::World& w) { return w.CreateGameObject("Collapse"); });
     if (!withPlayer) world->Destroy(player);
-    else probe = player->AddComponent<KillerProbe>();
+    else player->AddComponent<KillerProbe>(&killerName);
     craft = player;
     GameObject* o = Make("VMII_Tunnel");
     tunnel = o->AddComponent<sortie::VMII_Tunnel>();
@@ -42,7 +42,7 @@ class Tunnel : public StageTest {
   void Seconds(float s) { Frames(static_cast<int>(s * kFps)); }
 
   sortie::VMII_Tunnel* tunnel = nullptr;
-  KillerProbe* probe = nullptr;
+  std::string killerName;
   Ref<GameObject> exit, door, tunnelMain, craft;
 };
 
@@ -89,7 +89,7 @@ TEST_P(TunnelByDifficulty, OpensAndCollapsesOnTheDifficultysClock) {
 
     Seconds(1.0f);
     EXPECT_FALSE(craft) << "the collapse kills the player";
-    EXPECT_EQ(probe->killerName, "VMII_Tunnel");
+    EXPECT_EQ(killerName, "VMII_Tunnel");
     EXPECT_TRUE(logs.Has("ApplyDamage"));
     EXPECT_FALSE(tunnelMain);
     EXPECT_NE(world->Find("TestCollapse(Clone)"), nullptr);
