@@ -42,6 +42,12 @@ void FlatMesh::Tri(Vec3 a, Color ca, Vec3 b, Color cb, Vec3 c, Color cc) {
   vertices_.push_back({c, n, cc});
 }
 
+void FlatMesh::TriAway(Vec3 a, Vec3 b, Vec3 c, Color color, Vec3 inside) {
+  Vec3 n = Vec3::Cross(b - a, c - a);
+  if (Vec3::Dot(n, (a + b + c) / 3.0f - inside) < 0.0f) std::swap(b, c);
+  Tri(a, b, c, color);
+}
+
 void FlatMesh::Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color) {
   Tri(a, b, c, color);
   Tri(a, c, d, color);
@@ -73,21 +79,25 @@ Livery EnemyLivery() {
 MeshRef Fighter(const Livery& l) {
   FlatMesh m;
   // Hull: nose, a middle ring and a rear ring (top, right, bottom, left), closed by the engine face.
+  // Every part is convex, so each face is simply turned away from a point inside its part.
   Vec3 nose{0, -0.05f, 4.6f};
   Vec3 mid[4] = {{0, 0.75f, 0.6f}, {0.95f, 0.05f, 0.3f}, {0, -0.55f, 0.4f}, {-0.95f, 0.05f, 0.3f}};
   Vec3 rear[4] = {{0, 0.95f, -3.0f}, {1.15f, 0.1f, -3.0f}, {0, -0.6f, -3.0f}, {-1.15f, 0.1f, -3.0f}};
+  Vec3 core{0, 0.1f, 0.0f};
   Color noseTop = l.hull, noseSide = Shade(l.hull, 0.92f);
-  m.Tri(nose, mid[3], mid[0], noseTop);
-  m.Tri(nose, mid[0], mid[1], noseTop);
-  m.Tri(nose, mid[1], mid[2], noseSide);
-  m.Tri(nose, mid[2], mid[3], noseSide);
+  m.TriAway(nose, mid[3], mid[0], noseTop, core);
+  m.TriAway(nose, mid[0], mid[1], noseTop, core);
+  m.TriAway(nose, mid[1], mid[2], noseSide, core);
+  m.TriAway(nose, mid[2], mid[3], noseSide, core);
   for (int i = 0; i < 4; ++i) {
     int j = (i + 1) % 4;
-    // The upper faces carry the accent stripe.
-    Color c = (i == 0 || i == 3) ? (i == 0 ? l.accent : l.hull) : Shade(l.hull, 0.85f);
-    m.Quad(mid[i], rear[i], rear[j], mid[j], c);
+    // The upper right face carries the accent stripe.
+    Color c = i == 0 ? l.accent : (i == 3 ? l.hull : Shade(l.hull, 0.85f));
+    m.TriAway(mid[i], rear[i], rear[j], c, core);
+    m.TriAway(mid[i], rear[j], mid[j], c, core);
   }
-  m.Quad(rear[0], rear[3], rear[2], rear[1], l.engine);
+  m.TriAway(rear[0], rear[1], rear[2], l.engine, core);
+  m.TriAway(rear[0], rear[2], rear[3], l.engine, core);
 
   // Swept wings: thin wedges with the accent on the tips.
   for (float side : {1.0f, -1.0f}) {
@@ -95,26 +105,24 @@ MeshRef Fighter(const Livery& l) {
     Vec3 tipF{4.3f * side, -0.15f, -1.7f}, tipR{4.5f * side, -0.15f, -2.9f};
     Vec3 ridge{1.5f * side, 0.32f, -1.4f};
     Vec3 under{1.5f * side, -0.12f, -1.4f};
-    auto tri = [&](Vec3 a, Vec3 b, Vec3 c, Color col) {
-      if (side > 0) m.Tri(a, b, c, col);
-      else m.Tri(a, c, b, col);
-    };
-    tri(rootF, ridge, tipF, l.hull);
-    tri(ridge, rootR, tipR, Shade(l.hull, 0.95f));
-    tri(ridge, tipR, tipF, l.accent);
-    tri(rootF, tipF, under, Shade(l.hull, 0.7f));
-    tri(under, tipF, tipR, Shade(l.hull, 0.65f));
-    tri(under, tipR, rootR, Shade(l.hull, 0.6f));
+    Vec3 inside = (rootF + rootR + tipF + tipR + ridge + under) / 6.0f;
+    m.TriAway(rootF, ridge, tipF, l.hull, inside);
+    m.TriAway(ridge, rootR, tipR, Shade(l.hull, 0.95f), inside);
+    m.TriAway(ridge, tipR, tipF, l.accent, inside);
+    m.TriAway(rootF, tipF, under, Shade(l.hull, 0.7f), inside);
+    m.TriAway(under, tipF, tipR, Shade(l.hull, 0.65f), inside);
+    m.TriAway(under, tipR, rootR, Shade(l.hull, 0.6f), inside);
     // Wing-tip fin.
     m.TwoSided({4.4f * side, -0.15f, -1.9f}, {4.45f * side, 0.75f, -2.7f}, {4.5f * side, -0.15f, -2.9f}, l.accent);
   }
 
   // Canopy: a low faceted bubble on the spine.
   Vec3 cf{0, 0.7f, 1.5f}, cl{-0.42f, 0.62f, 0.1f}, cr{0.42f, 0.62f, 0.1f}, cb{0, 0.86f, -1.0f}, ct{0, 1.18f, 0.2f};
-  m.Tri(cf, cl, ct, l.glass);
-  m.Tri(cf, ct, cr, Shade(l.glass, 1.3f));
-  m.Tri(ct, cl, cb, Shade(l.glass, 0.8f));
-  m.Tri(ct, cb, cr, l.glass);
+  Vec3 bubble{0, 0.7f, 0.2f};
+  m.TriAway(cf, cl, ct, l.glass, bubble);
+  m.TriAway(cf, ct, cr, Shade(l.glass, 1.3f), bubble);
+  m.TriAway(ct, cl, cb, Shade(l.glass, 0.8f), bubble);
+  m.TriAway(ct, cb, cr, l.glass, bubble);
 
   // Dorsal fin.
   m.TwoSided({0, 0.9f, -1.6f}, {0, 2.0f, -3.1f}, {0, 0.95f, -3.0f}, l.hull);
@@ -143,8 +151,8 @@ MeshRef Bolt() {
   Vec3 ring[4] = {{0, 0.05f, 0.2f}, {0.05f, 0, 0.2f}, {0, -0.05f, 0.2f}, {-0.05f, 0, 0.2f}};
   for (int i = 0; i < 4; ++i) {
     int j = (i + 1) % 4;
-    m.Tri(front, ring[j], ring[i], Color::White());
-    m.Tri(back, ring[i], ring[j], Color::White());
+    m.TriAway(front, ring[j], ring[i], Color::White(), {0, 0, 0.1f});
+    m.TriAway(back, ring[i], ring[j], Color::White(), {0, 0, 0.1f});
   }
   return m.Build("demo_bolt");
 }
@@ -197,20 +205,23 @@ MeshRef Planet(int subdivisions, unsigned seed) {
   return m.Build("demo_planet");
 }
 
-MeshRef HaloRing(float inner, float middle, float outer, Color color, int segments) {
+MeshRef HaloRing(float inner, float middle, float outer, Color color, int segments, float lopsided) {
   FlatMesh m;
   Color clear{color.r, color.g, color.b, 0.0f};
+  auto lit = [&](float angle) {
+    float k = 1.0f - lopsided * (0.5f - 0.5f * std::sin(angle));
+    return Color{color.r, color.g, color.b, color.a * k * k};
+  };
   for (int i = 0; i < segments; ++i) {
     float a0 = 2.0f * platform::kPi * static_cast<float>(i) / static_cast<float>(segments);
     float a1 = 2.0f * platform::kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
     Vec3 d0{std::cos(a0), std::sin(a0), 0}, d1{std::cos(a1), std::sin(a1), 0};
+    Color m0 = lit(a0), m1 = lit(a1);
     // Angles grow counter-clockwise seen from -Z, so inner-then-outer at the later angle faces -Z.
-    auto band = [&](float r0, Color c0, float r1, Color c1) {
-      m.Tri(d0 * r0, c0, d1 * r0, c0, d1 * r1, c1);
-      m.Tri(d0 * r0, c0, d1 * r1, c1, d0 * r1, c1);
-    };
-    band(inner, clear, middle, color);
-    band(middle, color, outer, clear);
+    m.Tri(d0 * inner, clear, d1 * inner, clear, d1 * middle, m1);
+    m.Tri(d0 * inner, clear, d1 * middle, m1, d0 * middle, m0);
+    m.Tri(d0 * middle, m0, d1 * middle, m1, d1 * outer, clear);
+    m.Tri(d0 * middle, m0, d1 * outer, clear, d0 * outer, clear);
   }
   return m.Build("demo_halo");
 }

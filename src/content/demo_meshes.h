@@ -15,6 +15,8 @@ class FlatMesh {
   /// A face with a colour per corner (fades).
   void Tri(platform::Vec3 a, platform::Color ca, platform::Vec3 b, platform::Color cb, platform::Vec3 c,
            platform::Color cc);
+  /// A face of a convex part, wound to face away from a point inside that part.
+  void TriAway(platform::Vec3 a, platform::Vec3 b, platform::Vec3 c, platform::Color color, platform::Vec3 inside);
   /// Quad a-b-c-d in clockwise order seen from outside.
   void Quad(platform::Vec3 a, platform::Vec3 b, platform::Vec3 c, platform::Vec3 d, platform::Color color);
   /// Both faces of a thin part (wing fins), so it shows from either side.
@@ -43,8 +45,10 @@ platform::MeshRef Bolt();
 /// A faceted planet of radius 1: subdivided icosahedron with oceans, land and polar caps.
 platform::MeshRef Planet(int subdivisions, unsigned seed);
 /// A flat ring facing -Z from radius inner to outer (unit scale), colour faded from the middle radius
-/// outward and inward: an atmosphere rim when turned to the camera.
-platform::MeshRef HaloRing(float inner, float middle, float outer, platform::Color color, int segments);
+/// outward and inward: an atmosphere rim when turned to the camera. With lopsided above 0 the +Y side
+/// is brightest and the -Y side keeps 1 - lopsided of it (a rim lit from one side).
+platform::MeshRef HaloRing(float inner, float middle, float outer, platform::Color color, int segments,
+                           float lopsided);
 /// A small faceted rock of radius about 1.
 platform::MeshRef Asteroid(unsigned seed);
 

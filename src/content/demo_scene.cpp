@@ -54,11 +54,11 @@ const DemoAssets& Assets() {
     d.nozzles = demo::FighterNozzles();
     d.bolt = demo::Bolt();
     d.planet = demo::Planet(3, 7);
-    d.halo = demo::HaloRing(0.93f, 1.0f, 1.16f, {0.38f, 0.66f, 1.0f, 0.9f}, 96);
-    d.sunHalo = demo::HaloRing(0.0f, 0.12f, 1.0f, {1.0f, 0.82f, 0.55f, 1.0f}, 48);
+    d.halo = demo::HaloRing(0.93f, 1.0f, 1.16f, {0.38f, 0.66f, 1.0f, 1.0f}, 96, 0.75f);
+    d.sunHalo = demo::HaloRing(0.0f, 0.12f, 1.0f, {1.0f, 0.82f, 0.55f, 1.0f}, 48, 0.0f);
     d.asteroid = demo::Asteroid(3);
     d.hull = MakeMaterial("demo_hull", Color::White(), Color::Clear(), BlendMode::Opaque, false);
-    d.nozzleWarm = MakeMaterial("demo_nozzle", {1.0f, 0.55f, 0.25f, 1}, {1.0f, 0.45f, 0.2f, 2.5f}, BlendMode::Opaque, true);
+    d.nozzleWarm = MakeMaterial("demo_nozzle", {1.0f, 0.55f, 0.25f, 1}, {1.0f, 0.45f, 0.2f, 0.8f}, BlendMode::Opaque, true);
     d.boltRed = MakeMaterial("demo_bolt_red", {1.0f, 0.35f, 0.2f, 1}, {1.0f, 0.3f, 0.15f, 3.0f}, BlendMode::Additive, true);
     d.boltGreen = MakeMaterial("demo_bolt_green", {0.4f, 1.0f, 0.3f, 1}, {0.3f, 1.0f, 0.2f, 3.0f}, BlendMode::Additive, true);
     d.planetSurface = MakeMaterial("demo_planet", Color::White(), Color::Clear(), BlendMode::Opaque, false);
@@ -118,12 +118,12 @@ GameObject* SpawnBolt(World& w, Vec3 pos, Quat rot, bool player, float speed, bo
   GameObject* o = w.CreateGameObject("Bolt");
   o->transform()->SetPosition(pos);
   o->transform()->SetRotation(rot);
-  o->transform()->SetLocalScale({1.6f, 1.6f, 4.0f});
+  o->transform()->SetLocalScale({3.0f, 3.0f, 6.0f});
   o->AddComponent<MeshRenderer>(a.bolt, player ? a.boltRed : a.boltGreen);
   if (withTrail) {
     auto* tr = o->AddComponent<TrailRenderer>();
     tr->trailTime = 0.09f;
-    tr->startWidth = 0.5f;
+    tr->startWidth = 0.8f;
     tr->endWidth = 0.0f;
     tr->minVertexDistance = 6.0f;
     tr->startColor = player ? Color{1.0f, 0.45f, 0.25f, 0.9f} : Color{0.4f, 1.0f, 0.35f, 0.9f};
@@ -193,14 +193,18 @@ class DemoShip final : public Component {
     if (in.GetKey(Key::Z) || in.GetButton("XBox_LB")) speed = MoveTowards(speed, 90.0f, 60.0f * dt);
     else if (in.GetKey(Key::X) || in.GetButton("XBox_RB")) speed = MoveTowards(speed, 15.0f, 60.0f * dt);
     else speed = MoveTowards(speed, 40.0f, 30.0f * dt);
+    bool firing = in.GetButton("Fire") || in.GetButton("XBox_A");
+    // Until the player touches anything the ship shows off with a burst now and then.
+    if (firing || h != 0.0f || v != 0.0f || in.touchCount() > 0) attract_ = false;
     cooldown_ -= dt;
-    if ((in.GetButton("Fire") || in.GetButton("XBox_A")) && cooldown_ <= 0.0f) {
-      cooldown_ = 0.14f;
+    if ((firing || attract_) && cooldown_ <= 0.0f) {
+      cooldown_ = attract_ ? 0.45f : 0.14f;
       Fire();
     }
   }
   float bank_ = 0.0f;
-  float cooldown_ = 0.5f;
+  float cooldown_ = 0.3f;
+  bool attract_ = true;
   Vec2 dragStart_;
 };
 
@@ -213,7 +217,7 @@ class ChaseCamera final : public Component {
     if (!tg) return;
     if (input().GetKeyDown(Key::C) || input().GetButtonDown("XBox_X")) wide_ = !wide_;
     Transform* tt = tg->transform();
-    Vec3 offset = wide_ ? Vec3{-22.0f, 6.0f, 8.0f} : Vec3{0.0f, 4.5f, -17.0f};
+    Vec3 offset = wide_ ? Vec3{-22.0f, 6.0f, 8.0f} : Vec3{0.0f, 4.2f, -13.5f};
     Vec3 want = tt->TransformPoint(offset);
     Transform* t = transform();
     float k = Clamp01(time().unscaledDeltaTime * 6.0f);
@@ -249,11 +253,22 @@ class FaceCamera final : public Component {
     float front = radius * 1.02f;
     float silhouette = radius * dist / std::sqrt(dist * dist - radius * radius);
     float scale = silhouette * (dist - front) / dist;
+    // The ring's bright side (local +Y) turns toward the sun as seen from the camera.
+    Vec3 up = cam->transform()->up();
+    if (!sun_) sun_ = world()->FindObjectOfType<Light>();
+    if (Light* sun = sun_.Get()) {
+      Vec3 toSun = -sun->transform()->forward();
+      Vec3 across = toSun - dir * Vec3::Dot(toSun, dir);
+      if (across.SqrMagnitude() > 1e-6f) up = across.Normalized();
+    }
     Transform* t = transform();
     t->SetPosition(c - dir * front);
-    t->SetRotation(Quat::LookRotation(dir, cam->transform()->up()));
+    t->SetRotation(Quat::LookRotation(dir, up));
     t->SetLocalScale({scale, scale, scale});
   }
+
+ private:
+  Ref<Light> sun_;
 };
 
 class Spinner final : public Component {
@@ -328,15 +343,15 @@ GameObject* BuildShip(World& w, const std::string& name, bool player, Vec3 pos, 
     ex->transform()->SetLocalPosition({0.0f, 0.15f, -3.3f});
     ex->transform()->SetLocalRotation(Quat::Euler(0, 180, 0));
     auto* e = ex->AddComponent<ParticleEmitter>();
-    e->startSize = 1.3f;
-    e->endSizeFactor = 0.25f;
-    e->startLifetime = 0.45f;
-    e->startSpeed = 14.0f;
-    e->emissionRate = 24.0f;
-    e->shapeAngle = 6.0f;
-    e->shapeRadius = 0.35f;
-    e->startColor = player ? Color{1.0f, 0.62f, 0.3f, 1.0f} : Color{0.55f, 1.0f, 0.45f, 1.0f};
-    e->endColor = player ? Color{1.0f, 0.2f, 0.05f, 0.0f} : Color{0.1f, 0.6f, 0.2f, 0.0f};
+    e->startSize = 0.9f;
+    e->endSizeFactor = 2.2f;
+    e->startLifetime = 0.18f;
+    e->startSpeed = 10.0f;
+    e->emissionRate = 90.0f;
+    e->shapeAngle = 4.0f;
+    e->shapeRadius = 0.3f;
+    e->startColor = player ? Color{1.0f, 0.6f, 0.3f, 0.22f} : Color{0.55f, 1.0f, 0.5f, 0.22f};
+    e->endColor = player ? Color{1.0f, 0.25f, 0.05f, 0.0f} : Color{0.1f, 0.7f, 0.3f, 0.0f};
   }
   auto* s = ship->AddComponent<DemoShip>();
   s->player = player;
@@ -346,7 +361,7 @@ GameObject* BuildShip(World& w, const std::string& name, bool player, Vec3 pos, 
 void BuildBackdrop(World& w) {
   const DemoAssets& a = Assets();
   w.renderSettings.skybox = nullptr;  // the deep-space starfield
-  w.renderSettings.ambientLight = {0.16f, 0.18f, 0.26f, 1.0f};
+  w.renderSettings.ambientLight = {0.24f, 0.26f, 0.34f, 1.0f};
 
   GameObject* sun = w.CreateGameObject("Sun");
   auto* light = sun->AddComponent<Light>();
@@ -450,8 +465,8 @@ void BuildBench(World& w) {
   const Vec3 center{0, 0, 420};
   for (int i = 0; i < 300; ++i) {
     Vec3 pos = center + Vec3{rng.Range(-450.0f, 450.0f), rng.Range(-180.0f, 180.0f), rng.Range(-300.0f, 400.0f)};
-    // Engines on one ship in six give about 500 live particles.
-    GameObject* s = BuildShip(w, "Ship", i % 2 == 0, pos, Quat::Euler(0, rng.Range(0.0f, 360.0f), 0), i % 6 == 0);
+    // Engines on one ship in twelve give about 500 live particles.
+    GameObject* s = BuildShip(w, "Ship", i % 2 == 0, pos, Quat::Euler(0, rng.Range(0.0f, 360.0f), 0), i % 12 == 0);
     auto* ship = s->GetComponent<DemoShip>();
     ship->player = false;
     ship->turnRate = rng.Range(-25.0f, 25.0f);
@@ -465,7 +480,7 @@ void BuildBench(World& w) {
     bolt->arenaCenter = center;
     bolt->arenaRadius = 620.0f;
   }
-  GameObject* cam = BuildCamera(w, nullptr, {0, 60, -420});
+  GameObject* cam = BuildCamera(w, nullptr, {0, 40, -180});
   cam->transform()->LookAt(center);
   w.CreateGameObject("Hud")->AddComponent<DemoHud>()->title = "SORTIE BENCH";
   (void)a;

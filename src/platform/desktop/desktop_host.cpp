@@ -37,11 +37,15 @@ struct Session {
   Renderer renderer;
   std::unique_ptr<AudioDevice> audio;
 
-  bool Open(const WindowOptions& o, bool hidden, bool vsync, bool sound, std::string& error) {
+  /// An interactive session also plays sound and reads the accelerometer.
+  bool Open(const WindowOptions& o, bool hidden, bool vsync, bool interactive, std::string& error) {
     if (!window.Open(o.width, o.height, o.title, o.fullscreen && !hidden, vsync, hidden, error)) return false;
     if (!renderer.Init(error)) return false;
     log::WriteOnce("desktop.gl", renderer.glInfo());
-    if (sound) audio = std::make_unique<AudioDevice>();
+    if (interactive) {
+      audio = std::make_unique<AudioDevice>();
+      input.OpenSensors();
+    }
     return true;
   }
 };
@@ -106,7 +110,7 @@ int Run(World& world, const WindowOptions& options) {
   }
   World::SetCurrent(&world);
   auto last = Clock::now();
-  double stepSum = 0, cpuSum = 0, frameSum = 0;
+  double stepSum = 0, cpuSum = 0, renderSum = 0, frameSum = 0;
   bool running = true;
   while (running) {
     auto frameStart = Clock::now();
@@ -147,13 +151,15 @@ int Run(World& world, const WindowOptions& options) {
     if (gStats.frames == 0) gStats.startupMs = Ms(start, end);
     ++gStats.frames;
     stepSum += Ms(frameStart, stepped);
-    cpuSum += Ms(stepped, issued);
+    cpuSum += s.renderer.prepareMs();
+    renderSum += Ms(stepped, issued);
     frameSum += Ms(frameStart, end);
     if (world.quitRequested()) running = false;
   }
   if (gStats.frames > 0) {
     gStats.avgStepMs = stepSum / gStats.frames;
     gStats.avgCpuMs = cpuSum / gStats.frames;
+    gStats.avgRenderMs = renderSum / gStats.frames;
     gStats.avgFrameMs = frameSum / gStats.frames;
   }
   gStats.drawCalls = s.renderer.drawCalls();
@@ -202,7 +208,7 @@ bool Measure(World& world, const WindowOptions& options, int frames, FrameStats&
     return false;
   }
   World::SetCurrent(&world);
-  double stepSum = 0, cpuSum = 0, frameSum = 0;
+  double stepSum = 0, cpuSum = 0, renderSum = 0, frameSum = 0;
   int w = std::max(1, options.width), h = std::max(1, options.height);
   world.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
   for (int i = 0; i < frames; ++i) {
@@ -222,13 +228,15 @@ bool Measure(World& world, const WindowOptions& options, int frames, FrameStats&
       continue;  // the first frame uploads everything; it is not a steady frame
     }
     stepSum += Ms(t0, t1);
-    cpuSum += Ms(t1, t2);
+    cpuSum += s.renderer.prepareMs();
+    renderSum += Ms(t1, t2);
     frameSum += Ms(t0, t3);
   }
   gStats.frames = frames;
   int steady = std::max(1, frames - 1);
   gStats.avgStepMs = stepSum / steady;
   gStats.avgCpuMs = cpuSum / steady;
+  gStats.avgRenderMs = renderSum / steady;
   gStats.avgFrameMs = frameSum / steady;
   gStats.drawCalls = s.renderer.drawCalls();
   out = gStats;

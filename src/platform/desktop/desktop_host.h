@@ -21,7 +21,8 @@ struct WindowOptions {
 struct FrameStats {
   long frames = 0;
   double startupMs = 0.0;     ///< from the call to the first presented frame
-  double avgCpuMs = 0.0;      ///< world step excluded: gathering and issuing the draw calls
+  double avgCpuMs = 0.0;      ///< the renderer's own work: gathering, culling, batching, ribbons, text layout
+  double avgRenderMs = 0.0;   ///< the render call as a whole, with the GL calls and the driver's work behind them
   double avgStepMs = 0.0;     ///< world step only
   double avgFrameMs = 0.0;    ///< whole frame including the GPU (waits for it to finish)
   int drawCalls = 0;          ///< of the last frame

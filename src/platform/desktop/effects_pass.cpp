@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/desktop/stopwatch.h"
+
 #include "platform/render/particle_emitter.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/game_object.h"
@@ -145,28 +147,7 @@ int EffectsPass::Draw(const FrameScene& scene, const ViewInfo& view, float now, 
 
 int EffectsPass::DrawParticles(const FrameScene& scene, const ViewInfo& view, TextureCache& textures) {
   if (scene.emitters.empty()) return 0;
-  // Emitters sharing a look draw together; runs keep the order of first appearance.
-  std::vector<const ParticleEmitter*> emitters(scene.emitters.begin(), scene.emitters.end());
-  std::stable_sort(emitters.begin(), emitters.end(), [](const ParticleEmitter* a, const ParticleEmitter* b) {
-    if (a->additive != b->additive) return a->additive > b->additive;
-    return a->texture.get() < b->texture.get();
-  });
-  particleData_.clear();
-  runs_.clear();
-  for (const ParticleEmitter* e : emitters) {
-    GLuint tex = e->texture ? textures.Get(e->texture) : 0;
-    if (runs_.empty() || runs_.back().texture != tex || runs_.back().additive != e->additive)
-      runs_.push_back({tex, e->additive, particleData_.size() / 8, 0});
-    const Transform* t = e->transform();
-    Mat4 local = e->worldSpace ? Mat4{} : t->localToWorldMatrix();
-    for (const Particle& p : e->particles()) {
-      Vec3 pos = e->worldSpace ? p.position : local.MultiplyPoint3x4(p.position);
-      pos -= view.position;
-      if (!SphereVisible(view, pos, p.size)) continue;
-      particleData_.insert(particleData_.end(), {pos.x, pos.y, pos.z, p.size, p.color.r, p.color.g, p.color.b, p.color.a});
-      ++runs_.back().count;
-    }
-  }
+  BuildParticles(scene, view, textures);
   if (particleData_.empty()) return 0;
   glUseProgram(particleProgram_);
   glUniformMatrix4fv(uPView_, 1, GL_FALSE, view.viewRot.m);
@@ -195,7 +176,53 @@ int EffectsPass::DrawParticles(const FrameScene& scene, const ViewInfo& view, Te
   return calls;
 }
 
+void EffectsPass::BuildParticles(const FrameScene& scene, const ViewInfo& view, TextureCache& textures) {
+  Stopwatch watch(cpuMs);
+  // Emitters sharing a look draw together; runs keep the order of first appearance.
+  std::vector<const ParticleEmitter*> emitters(scene.emitters.begin(), scene.emitters.end());
+  std::stable_sort(emitters.begin(), emitters.end(), [](const ParticleEmitter* a, const ParticleEmitter* b) {
+    if (a->additive != b->additive) return a->additive > b->additive;
+    return a->texture.get() < b->texture.get();
+  });
+  particleData_.clear();
+  runs_.clear();
+  for (const ParticleEmitter* e : emitters) {
+    GLuint tex = e->texture ? textures.Get(e->texture) : 0;
+    if (runs_.empty() || runs_.back().texture != tex || runs_.back().additive != e->additive)
+      runs_.push_back({tex, e->additive, particleData_.size() / 8, 0});
+    const Transform* t = e->transform();
+    Mat4 local = e->worldSpace ? Mat4{} : t->localToWorldMatrix();
+    for (const Particle& p : e->particles()) {
+      Vec3 pos = e->worldSpace ? p.position : local.MultiplyPoint3x4(p.position);
+      pos -= view.position;
+      if (!SphereVisible(view, pos, p.size)) continue;
+      particleData_.insert(particleData_.end(), {pos.x, pos.y, pos.z, p.size, p.color.r, p.color.g, p.color.b, p.color.a});
+      ++runs_.back().count;
+    }
+  }
+}
+
 int EffectsPass::DrawTrails(const FrameScene& scene, const ViewInfo& view, float now) {
+  BuildTrails(scene, view, now);
+  if (trailIndices_.empty()) return 0;
+  glUseProgram(trailProgram_);
+  glUniformMatrix4fv(uTViewProj_, 1, GL_FALSE, view.viewProj.m);
+  glUniform1f(uTLogDepthC_, view.logDepthC);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glBindVertexArray(trailVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, trailVbo_);
+  GLsizeiptr vb = static_cast<GLsizeiptr>(trailVerts_.size() * sizeof(float));
+  glBufferData(GL_ARRAY_BUFFER, vb, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, vb, trailVerts_.data());
+  GLsizeiptr ib = static_cast<GLsizeiptr>(trailIndices_.size() * sizeof(uint32_t));
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, ib, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, ib, trailIndices_.data());
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(trailIndices_.size()), GL_UNSIGNED_INT, nullptr);
+  return 1;
+}
+
+void EffectsPass::BuildTrails(const FrameScene& scene, const ViewInfo& view, float now) {
+  Stopwatch watch(cpuMs);
   trailVerts_.clear();
   trailIndices_.clear();
   for (const TrailRenderer* tr : scene.trails) {
@@ -227,21 +254,6 @@ int EffectsPass::DrawTrails(const FrameScene& scene, const ViewInfo& view, float
       }
     }
   }
-  if (trailIndices_.empty()) return 0;
-  glUseProgram(trailProgram_);
-  glUniformMatrix4fv(uTViewProj_, 1, GL_FALSE, view.viewProj.m);
-  glUniform1f(uTLogDepthC_, view.logDepthC);
-  glBlendFunc(GL_ONE, GL_ONE);
-  glBindVertexArray(trailVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, trailVbo_);
-  GLsizeiptr vb = static_cast<GLsizeiptr>(trailVerts_.size() * sizeof(float));
-  glBufferData(GL_ARRAY_BUFFER, vb, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, vb, trailVerts_.data());
-  GLsizeiptr ib = static_cast<GLsizeiptr>(trailIndices_.size() * sizeof(uint32_t));
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, ib, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, ib, trailIndices_.data());
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(trailIndices_.size()), GL_UNSIGNED_INT, nullptr);
-  return 1;
 }
 
 }  // namespace platform::desktop

@@ -18,6 +18,8 @@ class EffectsPass {
   ~EffectsPass();
   /// Draws the scene's particles and trails for one camera; now is the world's game time. Returns draw calls.
   int Draw(const FrameScene& scene, const ViewInfo& view, float now, TextureCache& textures);
+  /// Milliseconds spent building billboards and ribbons (not in GL calls), summed over Draw calls.
+  double cpuMs = 0.0;
 
  private:
   struct Run {
@@ -27,6 +29,8 @@ class EffectsPass {
   };
   int DrawParticles(const FrameScene& scene, const ViewInfo& view, TextureCache& textures);
   int DrawTrails(const FrameScene& scene, const ViewInfo& view, float now);
+  void BuildParticles(const FrameScene& scene, const ViewInfo& view, TextureCache& textures);
+  void BuildTrails(const FrameScene& scene, const ViewInfo& view, float now);
 
   GLuint particleProgram_ = 0, trailProgram_ = 0;
   GLuint quadVbo_ = 0, particleVao_ = 0, particleVbo_ = 0;

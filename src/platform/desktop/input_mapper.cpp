@@ -78,6 +78,13 @@ Vec2 ApplyDeadZone(Vec2 v) {
 
 InputMapper::~InputMapper() {
   for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
+  for (SDL_Sensor* s : sensors_) SDL_SensorClose(s);
+}
+
+void InputMapper::OpenSensors() {
+  for (int i = 0; i < SDL_NumSensors(); ++i)
+    if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL)
+      if (SDL_Sensor* s = SDL_SensorOpen(i)) sensors_.push_back(s);
 }
 
 void InputMapper::SetWindowSize(Vec2 windowPoints, Vec2 drawablePixels) {

@@ -8,6 +8,7 @@
 
 union SDL_Event;
 struct _SDL_GameController;
+struct _SDL_Sensor;
 
 namespace platform::desktop {
 
@@ -31,6 +32,9 @@ class InputMapper {
   void FinishEvents(Input& in);
   /// After the world stepped and Input::BeginFrame: fingers age (Began/Moved to Stationary, Ended removed).
   void EndFrame();
+  /// Opens the device's accelerometers, if any (needs SDL's sensor subsystem); their readings replace
+  /// the mouse stand-in for the tilt.
+  void OpenSensors();
   /// Focus loss: releases every key, button, stick and finger, here and in `in`.
   void ReleaseAll(Input& in);
   /// True once after F11 or Alt+Enter.
@@ -64,6 +68,7 @@ class InputMapper {
   std::optional<Vec3> sensor_;
   bool fullscreenToggle_ = false;
   std::vector<_SDL_GameController*> controllers_;
+  std::vector<_SDL_Sensor*> sensors_;
 };
 
 }  // namespace platform::desktop

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/desktop/stopwatch.h"
+
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/game_object.h"
@@ -27,7 +29,9 @@ void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 wp = m * vec4(aPos, 1.0);
   vPos = wp.xyz;
-  vNormal = transpose(inverse(mat3(m))) * aNormal;
+  // Rotation times scale: dividing by the squared axis scales gives the inverse transpose without inverting.
+  mat3 r = mat3(m);
+  vNormal = r * (aNormal / vec3(dot(r[0], r[0]), dot(r[1], r[1]), dot(r[2], r[2])));
   vColor = aColor;
   vec4 c = uViewProj * wp;
   if (uLogDepthC > 0.0) c.z = (log2(max(1e-6, 1.0 + c.w)) * uLogDepthC - 1.0) * c.w;
@@ -58,9 +62,9 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float d = max(dot(n, uSunDir), 0.0);
-    // A faint cool bounce from the side away from the sun keeps shadowed facets readable.
-    float back = max(-dot(n, uSunDir), 0.0) * 0.18;
-    vec3 light = uAmbient * (0.85 + 0.15 * n.y) + uSunColor * d + uAmbient * back;
+    // A bounce from the side away from the sun keeps shadowed facets readable and apart.
+    float back = max(-dot(n, uSunDir), 0.0) * 0.45;
+    vec3 light = uAmbient * (0.8 + 0.2 * n.y + back) + uSunColor * d;
     for (int i = 0; i < uPointCount; ++i) {
       vec3 l = uPointPos[i].xyz - vPos;
       float dist = length(l);
@@ -131,39 +135,12 @@ MeshPass::~MeshPass() {
 }
 
 int MeshPass::Draw(const FrameScene& scene, const ViewInfo& view, const Lighting& light, MeshCache& meshes) {
-  visible_.clear();
-  for (const MeshItem& it : scene.meshes) {
-    Vec3 c = it.center - view.position;
-    if (!SphereVisible(view, c, it.radius)) continue;
-    BlendMode b = it.renderer->material->blend;
-    int order = b == BlendMode::Opaque ? 0 : (b == BlendMode::Additive ? 1 : 2);
-    visible_.push_back({&it, order, Vec3::Dot(c, view.forward)});
-  }
-  if (visible_.empty()) return 0;
-  std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
-    if (a.order != b.order) return a.order < b.order;
-    if (a.order == 2) return a.distance > b.distance;  // blended surfaces back to front
-    const Material* ma = a.item->renderer->material.get();
-    const Material* mb = b.item->renderer->material.get();
-    if (ma != mb) return ma < mb;
-    return a.item->renderer->mesh.get() < b.item->renderer->mesh.get();
-  });
+  if (!Prepare(scene, view)) return 0;
 
-  instances_.resize(visible_.size() * 16);
-  float* dst = instances_.data();
-  for (const Visible& v : visible_) {
-    const Mat4& m = v.item->model;
-    std::copy(m.m, m.m + 16, dst);
-    dst[12] -= view.position.x;
-    dst[13] -= view.position.y;
-    dst[14] -= view.position.z;
-    dst += 16;
-  }
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   GLsizeiptr bytes = static_cast<GLsizeiptr>(instances_.size() * sizeof(float));
   glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances_.data());
-
   glUseProgram(program_);
   glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, view.viewProj.m);
   glUniform1f(uLogDepthC_, view.logDepthC);
@@ -230,6 +207,39 @@ int MeshPass::Draw(const FrameScene& scene, const ViewInfo& view, const Lighting
   glEnable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
   return calls;
+}
+
+bool MeshPass::Prepare(const FrameScene& scene, const ViewInfo& view) {
+  Stopwatch watch(cpuMs);
+  visible_.clear();
+  for (const MeshItem& it : scene.meshes) {
+    Vec3 c = it.center - view.position;
+    if (!SphereVisible(view, c, it.radius)) continue;
+    BlendMode b = it.renderer->material->blend;
+    int order = b == BlendMode::Opaque ? 0 : (b == BlendMode::Additive ? 1 : 2);
+    visible_.push_back({&it, order, Vec3::Dot(c, view.forward)});
+  }
+  if (visible_.empty()) return false;
+  std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.order == 2) return a.distance > b.distance;  // blended surfaces back to front
+    const Material* ma = a.item->renderer->material.get();
+    const Material* mb = b.item->renderer->material.get();
+    if (ma != mb) return ma < mb;
+    return a.item->renderer->mesh.get() < b.item->renderer->mesh.get();
+  });
+
+  instances_.resize(visible_.size() * 16);
+  float* dst = instances_.data();
+  for (const Visible& v : visible_) {
+    const Mat4& m = v.item->model;
+    std::copy(m.m, m.m + 16, dst);
+    dst[12] -= view.position.x;
+    dst[13] -= view.position.y;
+    dst[14] -= view.position.z;
+    dst += 16;
+  }
+  return true;
 }
 
 }  // namespace platform::desktop

@@ -32,8 +32,11 @@ class MeshPass {
   ~MeshPass();
   /// Culls, batches and draws the scene's meshes for one camera. Returns the draw calls issued.
   int Draw(const FrameScene& scene, const ViewInfo& view, const Lighting& light, MeshCache& meshes);
+  /// Milliseconds spent culling, sorting and filling instance data (not in GL calls), summed over Draw calls.
+  double cpuMs = 0.0;
 
  private:
+  bool Prepare(const FrameScene& scene, const ViewInfo& view);
   struct Visible {
     const MeshItem* item;
     int order;  // 0 opaque, 1 additive, 2 alpha

@@ -1,5 +1,6 @@
 #include "platform/desktop/renderer.h"
 
+#include "platform/desktop/stopwatch.h"
 #include "platform/render/camera.h"
 #include "platform/scene/world.h"
 
@@ -54,7 +55,12 @@ void Renderer::RenderCamera(const World& world, const Camera& camera, int width,
 
 void Renderer::Render(const World& world, GLuint target, int width, int height) {
   drawCalls_ = 0;
-  GatherScene(world, scene_);
+  double gatherMs = 0.0;
+  meshPass_.cpuMs = effectsPass_.cpuMs = uiPass_.cpuMs = 0.0;
+  {
+    Stopwatch watch(gatherMs);
+    GatherScene(world, scene_);
+  }
   postPass_.BeginScene(width, height);
   if (depthMode_ == DepthMode::Reversed) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
   glClearColor(0, 0, 0, 1);
@@ -65,6 +71,7 @@ void Renderer::Render(const World& world, GLuint target, int width, int height) 
   drawCalls_ += 7;
   uiPass_.Draw(world.gui.drawList(), {static_cast<float>(width), static_cast<float>(height)}, textures_);
   drawCalls_ += uiPass_.drawCalls();
+  prepareMs_ = gatherMs + meshPass_.cpuMs + effectsPass_.cpuMs + uiPass_.cpuMs;
   // Uploads of meshes and textures nobody holds any more are freed now and then.
   if (++frame_ % 300 == 0) {
     textures_.Collect();

@@ -28,6 +28,9 @@ class Renderer {
   /// Draws a load progress bar into the current target (after Render).
   void DrawProgress(float progress, int width, int height);
   DepthMode depthMode() const { return depthMode_; }
+  /// Milliseconds of the last Render spent in our own preparation (gathering, culling, batching,
+  /// ribbons, text layout), as opposed to GL calls and the driver's work behind them.
+  double prepareMs() const { return prepareMs_; }
   /// Draw calls of the last Render (3D and interface).
   int drawCalls() const { return drawCalls_; }
   const std::string& glInfo() const { return glInfo_; }
@@ -45,6 +48,7 @@ class Renderer {
   UiPass uiPass_;
   FrameScene scene_;
   int drawCalls_ = 0;
+  double prepareMs_ = 0.0;
   long frame_ = 0;
   std::string glInfo_;
 };

@@ -10,19 +10,21 @@ namespace platform::desktop {
 
 namespace {
 
+// One program per sky kind, so a software rasteriser runs no branch it does not need.
 const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+noperspective out vec3 vDir;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  // Points of one depth plane are affine in screen space, so the direction interpolates exactly.
+  vec4 w = uInvViewProj * vec4(p, 0.5, 1.0);
+  vDir = w.xyz / w.w;
   gl_Position = vec4(p, 0.5, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform int uMode;  // 0 nebula cube map, 1 gradient, 2 equirectangular image
+noperspective in vec3 vDir;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uNadir;
@@ -32,24 +34,29 @@ uniform samplerCube uCube;
 uniform sampler2D uEquirect;
 out vec4 oColor;
 void main() {
-  vec4 p = uInvViewProj * vec4(vNdc, 0.5, 1.0);
-  vec3 d = normalize(p.xyz / p.w);
-  vec3 c;
-  if (uMode == 0) {
-    c = texture(uCube, d).rgb;
-  } else if (uMode == 1) {
-    float t = d.y;
-    c = t >= 0.0 ? mix(uHorizon, uZenith, sqrt(t)) : mix(uHorizon, uNadir, sqrt(-t));
-  } else {
-    vec2 uv = vec2(atan(d.x, d.z) / 6.2831853 + 0.5, acos(clamp(d.y, -1.0, 1.0)) / 3.1415927);
-    c = texture(uEquirect, uv).rgb;
-  }
+  vec3 d = normalize(vDir);
+#if defined(SKY_NEBULA)
+  vec3 c = texture(uCube, d).rgb;
+#else
+#if defined(SKY_IMAGE)
+  vec2 uv = vec2(atan(d.x, d.z) / 6.2831853 + 0.5, acos(clamp(d.y, -1.0, 1.0)) / 3.1415927);
+  vec3 c = texture(uEquirect, uv).rgb;
+#else
+  float t = d.y;
+  vec3 c = t >= 0.0 ? mix(uHorizon, uZenith, sqrt(t)) : mix(uHorizon, uNadir, sqrt(-t));
+#endif
   if (uSunColor.a > 0.0) {
     float s = max(dot(d, uSunDir), 0.0);
     float disc = smoothstep(0.9990, 0.9994, s);
-    float halo = pow(s, 64.0) * 0.35 + pow(s, 8.0) * 0.08;
-    c += uSunColor.rgb * uSunColor.a * (disc * 3.0 + halo);
+    float s8 = s * s;
+    s8 *= s8;
+    s8 *= s8;
+    float s64 = s8 * s8;
+    s64 *= s64;
+    s64 *= s64;
+    c += uSunColor.rgb * uSunColor.a * (disc * 3.0 + s64 * 0.35 + s8 * 0.08);
   }
+#endif
   oColor = vec4(c, 1.0);
 }
 )";
@@ -126,7 +133,7 @@ Vec3 NebulaColor(Vec3 d) {
   // A second, fainter cloud off the band keeps the rest of the sky from reading as flat black.
   float cloud = std::pow(Clamp01(Fbm(d * 1.8f + Vec3{3, 11, 5}) * 1.7f - 0.55f), 2.0f) * 0.5f;
   Vec3 base{0.004f, 0.006f, 0.014f};
-  return base + tint * (glow * 0.9f + cloud);
+  return base + tint * (glow * 1.5f + cloud * 1.2f);
 }
 
 Vec3 CubeDirection(int face, float u, float v) {
@@ -143,20 +150,26 @@ Vec3 CubeDirection(int face, float u, float v) {
 
 }  // namespace
 
+bool SkyPass::SkyProgram::Build(const char* defines, std::string& error) {
+  id = BuildProgram(kSkyVertex, kSkyFragment, defines, error);
+  if (!id) return false;
+  invViewProj = Uniform(id, "uInvViewProj");
+  zenith = Uniform(id, "uZenith");
+  horizon = Uniform(id, "uHorizon");
+  nadir = Uniform(id, "uNadir");
+  sunDir = Uniform(id, "uSunDir");
+  sunColor = Uniform(id, "uSunColor");
+  cube = Uniform(id, "uCube");
+  equirect = Uniform(id, "uEquirect");
+  return true;
+}
+
 bool SkyPass::Init(std::string& error) {
-  skyProgram_ = BuildProgram(kSkyVertex, kSkyFragment, "", error);
-  if (!skyProgram_) return false;
+  if (!sky_[kNebula].Build("#define SKY_NEBULA", error) || !sky_[kGradient].Build("", error) ||
+      !sky_[kImage].Build("#define SKY_IMAGE", error))
+    return false;
   starProgram_ = BuildProgram(kStarVertex, kStarFragment, "", error);
   if (!starProgram_) return false;
-  uInvViewProj_ = Uniform(skyProgram_, "uInvViewProj");
-  uMode_ = Uniform(skyProgram_, "uMode");
-  uZenith_ = Uniform(skyProgram_, "uZenith");
-  uHorizon_ = Uniform(skyProgram_, "uHorizon");
-  uNadir_ = Uniform(skyProgram_, "uNadir");
-  uSunDir_ = Uniform(skyProgram_, "uSunDir");
-  uSunColor_ = Uniform(skyProgram_, "uSunColor");
-  uCube_ = Uniform(skyProgram_, "uCube");
-  uEquirect_ = Uniform(skyProgram_, "uEquirect");
   uStarViewProj_ = Uniform(starProgram_, "uViewProj");
   uStarAlpha_ = Uniform(starProgram_, "uAlpha");
   uStarScale_ = Uniform(starProgram_, "uScale");
@@ -173,7 +186,8 @@ SkyPass::~SkyPass() {
   glDeleteBuffers(1, &starVbo_);
   glDeleteVertexArrays(1, &starVao_);
   glDeleteVertexArrays(1, &emptyVao_);
-  if (skyProgram_) glDeleteProgram(skyProgram_);
+  for (SkyProgram& p : sky_)
+    if (p.id) glDeleteProgram(p.id);
   if (starProgram_) glDeleteProgram(starProgram_);
 }
 
@@ -242,30 +256,30 @@ void SkyPass::Draw(const ViewInfo& view, const SkyMaterial* sky, TextureCache& t
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
 
-  glUseProgram(skyProgram_);
   Mat4 inv = view.viewProj.Inverse();
-  glUniformMatrix4fv(uInvViewProj_, 1, GL_FALSE, inv.m);
-  glUniform1i(uCube_, 0);
-  glUniform1i(uEquirect_, 1);
   float starAlpha = 1.0f;
   if (!sky) {
-    glUniform1i(uMode_, 0);
-    glUniform4f(uSunColor_, 0, 0, 0, 0);
+    const SkyProgram& p = sky_[kNebula];
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.invViewProj, 1, GL_FALSE, inv.m);
+    glUniform1i(p.cube, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_CUBE_MAP, nebula_);
   } else {
     GLuint tex = sky->texture ? textures.Get(sky->texture) : 0;
-    glUniform1i(uMode_, tex ? 2 : 1);
-    glUniform3f(uZenith_, sky->zenith.r, sky->zenith.g, sky->zenith.b);
-    glUniform3f(uHorizon_, sky->horizon.r, sky->horizon.g, sky->horizon.b);
-    glUniform3f(uNadir_, sky->nadir.r, sky->nadir.g, sky->nadir.b);
+    const SkyProgram& p = sky_[tex ? kImage : kGradient];
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.invViewProj, 1, GL_FALSE, inv.m);
+    glUniform3f(p.zenith, sky->zenith.r, sky->zenith.g, sky->zenith.b);
+    glUniform3f(p.horizon, sky->horizon.r, sky->horizon.g, sky->horizon.b);
+    glUniform3f(p.nadir, sky->nadir.r, sky->nadir.g, sky->nadir.b);
     Vec3 s = sky->sunDirection.Normalized();
-    glUniform3f(uSunDir_, s.x, s.y, s.z);
-    glUniform4f(uSunColor_, sky->sunColor.r, sky->sunColor.g, sky->sunColor.b, sky->sunColor.a);
+    glUniform3f(p.sunDir, s.x, s.y, s.z);
+    glUniform4f(p.sunColor, sky->sunColor.r, sky->sunColor.g, sky->sunColor.b, sky->sunColor.a);
+    glUniform1i(p.equirect, 0);
     if (tex) {
-      glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D, tex);
       glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, tex);
     }
     starAlpha = Clamp01(sky->starDensity);
     if (sky->starSeed != starSeed_) BuildStars(sky->starSeed);

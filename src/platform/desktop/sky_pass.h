@@ -24,11 +24,16 @@ class SkyPass {
  private:
   void BuildStars(uint32_t seed);
   void BuildNebula();
-  GLuint skyProgram_ = 0, starProgram_ = 0;
+  struct SkyProgram {
+    GLuint id = 0;
+    GLint invViewProj = -1, zenith = -1, horizon = -1, nadir = -1, sunDir = -1, sunColor = -1, cube = -1, equirect = -1;
+    bool Build(const char* defines, std::string& error);
+  };
+  enum { kNebula, kGradient, kImage, kKinds };
+  SkyProgram sky_[kKinds];
+  GLuint starProgram_ = 0;
   GLuint emptyVao_ = 0, starVao_ = 0, starVbo_ = 0, nebula_ = 0;
   uint32_t starSeed_ = 0;
-  GLint uInvViewProj_ = -1, uMode_ = -1, uZenith_ = -1, uHorizon_ = -1, uNadir_ = -1, uSunDir_ = -1, uSunColor_ = -1;
-  GLint uCube_ = -1, uEquirect_ = -1;
   GLint uStarViewProj_ = -1, uStarAlpha_ = -1, uStarScale_ = -1;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/desktop/stopwatch.h"
+
 namespace platform::desktop {
 
 namespace {
@@ -254,7 +256,10 @@ void UiPass::Flush(Vec2 screen) {
 }
 
 void UiPass::Draw(const DrawList& list, Vec2 screen, TextureCache& textures) {
-  for (const DrawCommand& c : list.commands) Command(c, textures);
+  {
+    Stopwatch watch(cpuMs);
+    for (const DrawCommand& c : list.commands) Command(c, textures);
+  }
   Flush(screen);
 }
 

@@ -19,6 +19,8 @@ class UiPass {
   void Draw(const DrawList& list, Vec2 screen, TextureCache& textures);
   /// A progress bar near the bottom of the screen (background scene loads).
   void DrawProgress(float progress, Vec2 screen);
+  /// Milliseconds spent laying out commands (not in GL calls), summed over Draw calls.
+  double cpuMs = 0.0;
   /// Draw calls of the last Draw.
   int drawCalls() const { return calls_; }
   Fonts& fonts() { return fonts_; }
