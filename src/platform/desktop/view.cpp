@@ -61,6 +61,7 @@ ViewInfo MakeView(const Camera& c, int width, int height, DepthMode mode) {
   v.viewport[2] = vw;
   v.viewport[3] = vh;
   float aspect = static_cast<float>(vw) / static_cast<float>(vh);
+  if (c.orthographic && c.orthographicAspect > 0.0f) aspect = c.orthographicAspect;
   if (mode == DepthMode::Reversed) {
     v.proj = c.orthographic ? ReversedOrtho(c.orthographicSize * aspect, c.orthographicSize, v.nearClip, v.farClip)
                             : ReversedPerspective(c.fieldOfView, aspect, v.nearClip, v.farClip);

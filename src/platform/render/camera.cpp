@@ -10,6 +10,7 @@ namespace platform {
 Mat4 Camera::ProjectionMatrix(Vec2 screenSize) const {
   float w = screenSize.x * viewport.width, h = screenSize.y * viewport.height;
   float aspect = h > 0.0f ? w / h : 1.0f;
+  if (orthographic && orthographicAspect > 0.0f) aspect = orthographicAspect;
   if (orthographic)
     return Mat4::Ortho(-orthographicSize * aspect, orthographicSize * aspect, -orthographicSize, orthographicSize,
                        nearClipPlane, farClipPlane);

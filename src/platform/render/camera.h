@@ -17,6 +17,7 @@ class Camera final : public Component {
   float farClipPlane = 1000.0f;
   bool orthographic = false;
   float orthographicSize = 5.0f;  ///< half height in world units
+  float orthographicAspect = 0.0f;  ///< width / height of an orthographic view; 0 = the viewport's
   float depth = 0.0f;
   CameraClear clearFlags = CameraClear::Skybox;
   Color backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
