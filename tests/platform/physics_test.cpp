@@ -191,7 +191,8 @@ std::vector<ContactCase> ContactCases() {
          t.Box(ship, {1, 1, 1});
          t.Box(t.Object("Wing", {0, 0, 2}, ship), {1, 1, 1});
        },
-       40, nullptr, {{"Wall", "hit:Ship/Wing stay:Ship/Wing*"}, {"Ship", "hit:Wall stay:Wall*"}, {"Wing", "hit:Wall stay:Wall*"}}},
+       40, nullptr,
+       {{"Wall", "hit:Ship/Wing stay:Ship/Wing*"}, {"Ship", "hit:Wall stay:Wall*"}, {"Wing", "hit:Wall stay:Wall*"}}},
       {"DestroyedWhileInside",
        [](PhysicsTest& pt) {
          T& t = pt;
@@ -304,6 +305,37 @@ std::vector<ContactCase> ContactCases() {
         {"Sensor", "enter:Zone exit:Zone"},
         {"Ship", "enter:Zone enter:Marker exit:Marker exit:Zone"},
         {"Marker", "enter:Ship exit:Ship"}}},
+      {"WideTriggerBodySweepsOverEverything",
+       [](PhysicsTest& pt) {
+         T& t = pt;
+         GameObject* shield = t.Object("Shield", {-300, 0, 0});
+         t.Sphere(shield, 100.0f, true);
+         t.Body(shield, {2000, 0, 0});
+         t.Box(t.Object("Rock", {0, 50, 0}), {2, 2, 2});
+         GameObject* ship = t.Object("Ship", {0, -50, 0});
+         t.Box(ship, {2, 2, 2});
+         t.Body(ship);
+         GameObject* bolt = t.Object("Bolt", {0, 0, 60});
+         t.Sphere(bolt, 0.1f, true);
+         t.Body(bolt);
+       },
+       20, nullptr,
+       {{"Shield", "enter:Rock enter:Ship enter:Bolt exit:Rock exit:Ship exit:Bolt"},
+        {"Rock", "enter:Shield exit:Shield"},
+        {"Bolt", "enter:Shield exit:Shield"}}},
+      {"CraftTriggerBoxThroughHugeBoxZone",
+       [](PhysicsTest& pt) {
+         T& t = pt;
+         t.Box(t.Object("Zone", {0, 0, 0}), {6000, 6000, 6000}, true);
+         GameObject* craft = t.Object("Craft", {-3050, 100, -40});
+         t.Box(craft, {2, 1, 4});
+         t.Body(craft, {2000, 0, 0});
+         t.Box(t.Object("Volume", {0, 0, 0}, craft), {6, 4, 8}, true);
+       },
+       160, nullptr,
+       {{"Zone", "enter:Craft enter:Volume exit:Craft exit:Volume"},
+        {"Volume", "enter:Zone exit:Zone"},
+        {"Craft", "enter:Zone enter:Zone exit:Zone exit:Zone"}}},
       {"StaticSceneryMeetsNoStaticScenery",
        [](PhysicsTest& pt) {
          T& t = pt;
@@ -495,6 +527,8 @@ TEST_F(PhysicsTest, GravityDragAndKinematicSettings) {
   Sphere(dragged, 0.5f);
   Rigidbody* drag = Body(dragged, {10, 0, 0});
   drag->drag = 1.0f;
+  GameObject* bare = Object("Bare", {40, 100, 0});
+  Body(bare, {}, true);
   GameObject* kin = Object("Kinematic", {30, 100, 0});
   Sphere(kin, 0.5f);
   Rigidbody* kinematic = Body(kin, {}, true);
@@ -508,6 +542,7 @@ TEST_F(PhysicsTest, GravityDragAndKinematicSettings) {
   // Each step scales velocity by 1 / (1 + drag dt).
   EXPECT_NEAR(drag->velocity().x, 10.0f * std::pow(1.0f / 1.02f, 50.0f), 1e-3f);
   EXPECT_EQ(kin->transform()->position(), (Vec3{30, 100, 0}));
+  EXPECT_NEAR(bare->transform()->position().y, falling->transform()->position().y, 1e-3f);
 
   // Back to dynamic: gravity takes it.
   kinematic->SetKinematic(false);
@@ -695,7 +730,8 @@ void BuildPile(World& w) {
   ground->AddComponent<BoxCollider>()->size = {60, 1, 60};
   for (int i = 0; i < 60; ++i) {
     GameObject* o = w.CreateGameObject("Piece" + std::to_string(i));
-    o->transform()->SetPosition({w.random.Range(-8.0f, 8.0f), w.random.Range(2.0f, 20.0f), w.random.Range(-8.0f, 8.0f)});
+    float x = w.random.Range(-8.0f, 8.0f), y = w.random.Range(2.0f, 20.0f), z = w.random.Range(-8.0f, 8.0f);
+    o->transform()->SetPosition({x, y, z});
     o->transform()->SetRotation(w.random.Rotation());
     if (i % 3 == 0) {
       o->AddComponent<SphereCollider>()->radius = w.random.Range(0.3f, 1.0f);

@@ -99,6 +99,7 @@ struct Rigidbody::Body {
   Quat nextRotation{};
   Vec3 sweptMin{}, sweptMax{};
   bool listedLight = false;  ///< in the world's list of light bodies
+  uint32_t lightIndex = 0;   ///< where in that list
   // Forces gathered since the last step.
   Vec3 force{}, impulse{}, acceleration{}, velocityChange{};
   Vec3 torque{}, torqueImpulse{}, angularAcceleration{}, angularVelocityChange{};

@@ -18,7 +18,9 @@ Vec3 Collider::boundsCenter() const { return MakeShapeGeometry(*this).position; 
 
 Vec3 Collider::boundsExtents() const { return MakeShapeGeometry(*this).BoundsExtents(); }
 
-Vec3 Collider::ClosestPoint(Vec3 worldPoint) const { return platform::ClosestPoint(MakeShapeGeometry(*this), worldPoint); }
+Vec3 Collider::ClosestPoint(Vec3 worldPoint) const {
+  return platform::ClosestPoint(MakeShapeGeometry(*this), worldPoint);
+}
 
 void Collider::Awake() {}
 

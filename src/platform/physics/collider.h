@@ -9,28 +9,33 @@ class Rigidbody;
 class GameObject;
 
 /// A collision shape on an object. Solid colliders block; triggers only report enter and exit.
-/// A collider without a Rigidbody on its object or an ancestor is static scenery.
+/// A collider without a Rigidbody on its object or an ancestor is static scenery; it still
+/// follows its transform when a script moves it. Sizes scale with the transform's lossy scale.
+/// Fields may change at any time: the physics world picks the change up at its next step.
 class Collider : public Component {
  public:
   bool isTrigger = false;
   Vec3 center{};  ///< offset in the object's local space
 
-  /// The body this collider belongs to (own object or nearest ancestor), or null.
+  /// The enabled body this collider belongs to (own object or nearest ancestor), or null.
   Rigidbody* attachedRigidbody() const;
-  /// World-space bounding box centre and half extents (queries, gizmos).
+  /// World-space bounding box centre at the transform's current pose (queries, gizmos).
   Vec3 boundsCenter() const;
+  /// World-space bounding box half extents at the transform's current pose.
   Vec3 boundsExtents() const;
   /// Closest point on the collider to a world point (the point itself when inside).
   Vec3 ClosestPoint(Vec3 worldPoint) const;
 
+  /// Registration with the world's physics follows enable and disable.
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
 
   struct Shape;  ///< backend state, owned by the physics world
+  /// Backend state while registered, else null.
   Shape* shape() const { return shape_; }
-  /// Tells the physics world the shape's size changed.
+  /// Tells the physics world the shape's size changed, before its next step notices.
   void MarkDirty();
 
  protected:
@@ -63,7 +68,7 @@ struct Collision {
   Rigidbody* rigidbody = nullptr;    ///< the other body, or null for static scenery
   Vec3 point{};                      ///< a contact point, world space
   Vec3 normal{};                     ///< from the other toward us
-  Vec3 relativeVelocity{};
+  Vec3 relativeVelocity{};           ///< our velocity minus the other's, going into the step
 };
 
 }  // namespace platform

@@ -18,15 +18,17 @@
 // How the pieces map onto Bullet:
 //  - a Rigidbody is one btRigidBody whose origin is its object's origin; its solid colliders
 //    (own object and descendants without a nearer body) form its shape, a compound when needed;
-//  - a body with only triggers carries them itself, without contact response (bolts);
-//    triggers on a body that also has solids ride along as separate objects;
+//    its triggers ride along as objects of their own, placed every step;
+//  - a body with triggers only carries them itself, without contact response; one with sphere
+//    triggers only (a bolt) is a light body: integrated here and kept out of Bullet entirely;
 //  - a collider without a body is its own static object; once a script moves it, it is
 //    treated as kinematic (it follows its transform and meets other static colliders' triggers);
 //  - broadphase groups decide which kinds may meet at all (see MaskFor), so static scenery
 //    never pairs with static scenery;
-//  - contacts are read from Bullet's manifolds after the step, fast movers add swept tests,
-//    and the pair sets of two steps give enter, stay and exit. Nothing reaches game code
-//    until DispatchContacts.
+//  - contacts come from Bullet's manifolds after the step, except pairs of a trigger with a
+//    side made of spheres and pairs of fast movers, which swept tests here decide; the pair
+//    sets of two steps give enter, stay and exit. Nothing reaches game code until
+//    DispatchContacts.
 
 namespace platform {
 
@@ -51,6 +53,8 @@ constexpr int kFlagSweep = 1 << 8;    // continuous detection
 constexpr float kContactOffset = 0.01f;
 constexpr float kMinSize = 1e-3f;
 constexpr float kMaxRayLength = 1e7f;
+// Light bodies whose box is longer than this along x are paired through Bullet's broadphase.
+constexpr float kWideLight = 64.0f;
 
 // Which groups a group may pair with. Kept symmetric: Bullet needs both sides to agree.
 int MaskFor(int group) {
@@ -81,7 +85,9 @@ bool SweptPair(int groupA, int groupB) {
   return (g & kGroupAnyTrigger) && (g & kFlagSpheres);
 }
 
-PhysicsProxy* ProxyOf(const btCollisionObject* o) { return o ? static_cast<PhysicsProxy*>(o->getUserPointer()) : nullptr; }
+PhysicsProxy* ProxyOf(const btCollisionObject* o) {
+  return o ? static_cast<PhysicsProxy*>(o->getUserPointer()) : nullptr;
+}
 
 PhysicsProxy* ProxyOf(const btBroadphaseProxy* p) {
   return p ? ProxyOf(static_cast<const btCollisionObject*>(p->m_clientObject)) : nullptr;
@@ -93,15 +99,19 @@ Collider::Shape* MemberAt(const PhysicsProxy* p, int index) {
   return p->members[static_cast<size_t>(index)];
 }
 
+bool BySerial(const Collider::Shape* x, const Collider::Shape* y) { return x->serial < y->serial; }
+
 uint64_t PairKey(uint32_t a, uint32_t b) {
   if (a > b) std::swap(a, b);
   return (static_cast<uint64_t>(a) << 32) | b;
 }
 
-ShapeGeometry::Kind KindOf(const Collider& c) {
-  if (dynamic_cast<const BoxCollider*>(&c)) return ShapeGeometry::Kind::Box;
-  if (dynamic_cast<const CapsuleCollider*>(&c)) return ShapeGeometry::Kind::Capsule;
-  return ShapeGeometry::Kind::Sphere;
+bool KindOf(const Collider& c, ShapeGeometry::Kind* kind) {
+  if (dynamic_cast<const SphereCollider*>(&c)) *kind = ShapeGeometry::Kind::Sphere;
+  else if (dynamic_cast<const BoxCollider*>(&c)) *kind = ShapeGeometry::Kind::Box;
+  else if (dynamic_cast<const CapsuleCollider*>(&c)) *kind = ShapeGeometry::Kind::Capsule;
+  else return false;
+  return true;
 }
 
 ShapeSettings ReadSettings(const Collider& c, const Transform* t, ShapeGeometry::Kind kind) {
@@ -213,7 +223,8 @@ class Dispatcher final : public btCollisionDispatcher {
 // Pairs of one body, and ignored pairs, never reach the narrowphase.
 struct PairFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
       return false;
     if (!(p0->m_collisionFilterGroup & kFlagCheck) || !(p1->m_collisionFilterGroup & kFlagCheck)) return true;
     const PhysicsProxy* a = ProxyOf(p0);
@@ -275,15 +286,14 @@ Collider::Shape::~Shape() = default;
 Rigidbody::Body::~Body() = default;
 
 struct PhysicsWorld::Impl {
-  explicit Impl(World& w)
-      : world(&w), dispatcher(&config), dynamics(&dispatcher, &broadphase, &solver, &config) {
+  Impl() : dispatcher(&config), dynamics(&dispatcher, &broadphase, &solver, &config) {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    wideQuery.found = &found;
     dynamics.setForceUpdateAllAabbs(false);
     dynamics.setGravity(ToBt(appliedGravity));
   }
   ~Impl();
 
-  World* world;
   btDefaultCollisionConfiguration config;
   Dispatcher dispatcher;
   btDbvtBroadphase broadphase;
@@ -312,6 +322,16 @@ struct PhysicsWorld::Impl {
     uint32_t index;  // in lights
   };
   std::vector<LightBox> boxes;  // sorted along x
+  std::vector<Rigidbody::Body*> wide;
+  std::vector<PhysicsProxy*> found;
+  struct Gather final : btBroadphaseAabbCallback {
+    std::vector<PhysicsProxy*>* found = nullptr;
+    bool process(const btBroadphaseProxy* p) override {
+      if (p->m_collisionFilterMask & kGroupTrigger)
+        if (PhysicsProxy* x = ProxyOf(p)) found->push_back(x);
+      return true;
+    }
+  } wideQuery;
 
   // [SECTION] Bullet objects
   void AddObject(PhysicsProxy& p, int group, int activation, int mask = -1) {
@@ -355,8 +375,7 @@ struct PhysicsWorld::Impl {
   }
 
   void InsertMember(Rigidbody::Body* b, Collider::Shape* s) {
-    auto at = std::lower_bound(b->colliders.begin(), b->colliders.end(), s,
-                               [](const Collider::Shape* x, const Collider::Shape* y) { return x->serial < y->serial; });
+    auto at = std::lower_bound(b->colliders.begin(), b->colliders.end(), s, BySerial);
     b->colliders.insert(at, s);
     s->body = b;
     MarkBodyDirty(b);
@@ -405,7 +424,8 @@ struct PhysicsWorld::Impl {
     p.trigger = s->built.trigger;
     p.sweep = false;
     p.stepStart = p.stepEnd = p.sweepEnd = g.position;
-    int group = s->built.trigger ? (s->moved ? kGroupTrigger : kGroupStaticTrigger) : (s->moved ? kGroupKinematic : kGroupStatic);
+    int group = s->built.trigger ? (s->moved ? kGroupTrigger : kGroupStaticTrigger)
+                                 : (s->moved ? kGroupKinematic : kGroupStatic);
     AddObject(p, group, s->moved ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     s->proxy = &p;
     s->childIndex = -1;
@@ -427,7 +447,7 @@ struct PhysicsWorld::Impl {
   void UnlistLight(Rigidbody::Body* b) {
     if (!b->listedLight) return;
     b->listedLight = false;
-    std::erase(lights, b);
+    lights[b->lightIndex] = nullptr;  // compacted before the next use
   }
 
   void FlushDirty() {
@@ -484,6 +504,7 @@ struct PhysicsWorld::Impl {
       SweptBox(p, b->lastPosition, b->lastRotation, b->lastPosition, b->lastRotation, &b->sweptMin, &b->sweptMax);
       UpdateFlags(p);
       b->listedLight = true;
+      b->lightIndex = static_cast<uint32_t>(lights.size());
       lights.push_back(b);
       return;
     }
@@ -544,7 +565,8 @@ struct PhysicsWorld::Impl {
     Rigidbody* r = b->owner;
     btRigidBody* rb = b->rb.get();
     b->kinematic = r->kinematic_;
-    int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags = rb->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (b->kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (b->proxy.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     rb->setCollisionFlags(flags);
@@ -599,7 +621,8 @@ struct PhysicsWorld::Impl {
     if (r->body_) return;
     GameObject* o = r->gameObject();
     if (bodyByObject.count(o)) {
-      log::WriteOnce("rigidbody-twice:" + o->name(), "A second Rigidbody on '" + o->name() + "' is ignored; use one per object");
+      log::WriteOnce("rigidbody-twice:" + o->name(),
+                     "A second Rigidbody on '" + o->name() + "' is ignored; use one per object");
       return;
     }
     auto* b = new Rigidbody::Body;
@@ -658,10 +681,16 @@ struct PhysicsWorld::Impl {
 
   void AddCollider(Collider* c) {
     if (c->shape_) return;
+    ShapeGeometry::Kind kind;
+    if (!KindOf(*c, &kind)) {
+      log::WriteOnce("collider-kind", "A bare Collider has no shape and is ignored; use SphereCollider, BoxCollider or "
+                                      "CapsuleCollider");
+      return;
+    }
     auto* s = new Collider::Shape;
     s->owner = c;
     s->transform = c->transform();
-    s->kind = KindOf(*c);
+    s->kind = kind;
     s->serial = nextSerial++;
     s->index = shapes.size();
     shapes.push_back(s);
@@ -991,7 +1020,8 @@ struct PhysicsWorld::Impl {
         Collider::Shape* sa = MemberAt(pa, pt.m_index0);
         Collider::Shape* sb = MemberAt(pb, pt.m_index1);
         if (sa && sb)
-          AddContact(sa, sb, trigger, FromBt(pt.getPositionWorldOnB()), FromBt(pt.m_normalWorldOnB), pt.getDistance(), &raw);
+          AddContact(sa, sb, trigger, FromBt(pt.getPositionWorldOnB()), FromBt(pt.m_normalWorldOnB),
+                     pt.getDistance(), &raw);
       }
     }
     manifoldKeys.clear();
@@ -1034,8 +1064,10 @@ struct PhysicsWorld::Impl {
   }
 
   // Light bodies against everything in Bullet's world and against each other: their boxes
-  // sorted along x, each world object looking up the stretch its own box covers.
+  // sorted along x, each world object looking up the stretch its own box covers. Wide light
+  // bodies would make every stretch long, so they go through Bullet's broadphase instead.
   void LightPairs() {
+    std::erase(lights, nullptr);
     if (lights.empty()) return;
     // The list stays sorted along x from step to step, so an insertion sort has little to do.
     for (size_t i = 1; i < lights.size(); ++i) {
@@ -1045,42 +1077,67 @@ struct PhysicsWorld::Impl {
       lights[j] = b;
     }
     boxes.clear();
+    wide.clear();
     float widest = 0.0f;
     for (uint32_t i = 0; i < lights.size(); ++i) {
-      const Rigidbody::Body* b = lights[i];
+      Rigidbody::Body* b = lights[i];
+      b->lightIndex = i;
+      float width = b->sweptMax.x - b->sweptMin.x;
+      if (width > kWideLight) {
+        wide.push_back(b);
+        continue;
+      }
       boxes.push_back({b->sweptMin, b->sweptMax, i});
-      widest = std::max(widest, b->sweptMax.x - b->sweptMin.x);
+      widest = std::max(widest, width);
     }
-    // Overlaps are rare: one predictable branch instead of four.
-    auto overlapsYZ = [](const Vec3& alo, const Vec3& ahi, const Vec3& blo, const Vec3& bhi) {
-      return (blo.y <= ahi.y) & (bhi.y >= alo.y) & (blo.z <= ahi.z) & (bhi.z >= alo.z);
-    };
     const btCollisionObjectArray& objects = dynamics.getCollisionObjectArray();
     for (int k = 0; k < objects.size(); ++k) {
       const btBroadphaseProxy* h = objects[k]->getBroadphaseHandle();
       if (!h || !(h->m_collisionFilterMask & kGroupTrigger)) continue;
-      Vec3 lo = FromBt(h->m_aabbMin), hi = FromBt(h->m_aabbMax);
-      auto first = std::lower_bound(boxes.begin(), boxes.end(), lo.x - widest,
-                                    [](const LightBox& x, float v) { return x.lo.x < v; });
       PhysicsProxy* other = nullptr;
-      for (auto it = first; it != boxes.end() && it->lo.x <= hi.x; ++it) {
-        if (!((it->hi.x >= lo.x) & overlapsYZ(lo, hi, it->lo, it->hi))) continue;
-        if (!other && !(other = ProxyOf(h))) break;
-        PhysicsProxy* light = &lights[it->index]->proxy;
-        if (!(light->flags & h->m_collisionFilterGroup & kFlagCheck) || !PairFilter::Ignored(light, other))
-          SweepPair(light, other, true);
-      }
+      ForBoxesOverlapping(FromBt(h->m_aabbMin), FromBt(h->m_aabbMax), widest, [&](uint32_t index) {
+        if (!other) other = ProxyOf(h);
+        if (other) LightPair(&lights[index]->proxy, other);
+      });
     }
     for (size_t i = 0; i < boxes.size(); ++i) {
       const LightBox& a = boxes[i];
-      for (size_t j = i + 1; j < boxes.size() && boxes[j].lo.x <= a.hi.x; ++j) {
-        const LightBox& b = boxes[j];
-        if (!overlapsYZ(a.lo, a.hi, b.lo, b.hi)) continue;
-        PhysicsProxy* pa = &lights[a.index]->proxy;
-        PhysicsProxy* pb = &lights[b.index]->proxy;
-        if (!(pa->flags & pb->flags & kFlagCheck) || !PairFilter::Ignored(pa, pb)) SweepPair(pa, pb, true);
+      for (size_t j = i + 1; j < boxes.size() && boxes[j].lo.x <= a.hi.x; ++j)
+        if (OverlapsYZ(a.lo, a.hi, boxes[j].lo, boxes[j].hi))
+          LightPair(&lights[a.index]->proxy, &lights[boxes[j].index]->proxy);
+    }
+    for (size_t i = 0; i < wide.size(); ++i) {
+      Rigidbody::Body* b = wide[i];
+      found.clear();
+      broadphase.aabbTest(ToBt(b->sweptMin), ToBt(b->sweptMax), wideQuery);
+      for (PhysicsProxy* other : found) LightPair(&b->proxy, other);
+      ForBoxesOverlapping(b->sweptMin, b->sweptMax, widest,
+                          [&](uint32_t index) { LightPair(&b->proxy, &lights[index]->proxy); });
+      for (size_t j = i + 1; j < wide.size(); ++j) {
+        const Rigidbody::Body* c = wide[j];
+        bool overlapsX = c->sweptMax.x >= b->sweptMin.x && c->sweptMin.x <= b->sweptMax.x;
+        if (overlapsX && OverlapsYZ(b->sweptMin, b->sweptMax, c->sweptMin, c->sweptMax))
+          LightPair(&b->proxy, &wide[j]->proxy);
       }
     }
+  }
+
+  // Overlaps are rare: one predictable branch instead of four.
+  static bool OverlapsYZ(const Vec3& alo, const Vec3& ahi, const Vec3& blo, const Vec3& bhi) {
+    return (blo.y <= ahi.y) & (bhi.y >= alo.y) & (blo.z <= ahi.z) & (bhi.z >= alo.z);
+  }
+
+  template <class F>
+  void ForBoxesOverlapping(Vec3 lo, Vec3 hi, float widest, F&& call) {
+    auto first = std::lower_bound(boxes.begin(), boxes.end(), lo.x - widest,
+                                  [](const LightBox& x, float v) { return x.lo.x < v; });
+    for (auto it = first; it != boxes.end() && it->lo.x <= hi.x; ++it)
+      if ((it->hi.x >= lo.x) & OverlapsYZ(lo, hi, it->lo, it->hi)) call(it->index);
+  }
+
+  void LightPair(PhysicsProxy* light, PhysicsProxy* other) {
+    if ((light->flags & other->flags & kFlagCheck) && PairFilter::Ignored(light, other)) return;
+    SweepPair(light, other, true);
   }
 
   void SweepPair(const PhysicsProxy* mover, const PhysicsProxy* other, bool analytic) {
@@ -1144,7 +1201,8 @@ struct PhysicsWorld::Impl {
         if (previous[i].trigger && !gone(previous[i])) events.push_back(MakeEvent(EventType::TriggerExit, previous[i]));
         ++i;
       } else if (i == previous.size() || current[j].key < previous[i].key) {
-        events.push_back(MakeEvent(current[j].trigger ? EventType::TriggerEnter : EventType::CollisionEnter, current[j]));
+        EventType type = current[j].trigger ? EventType::TriggerEnter : EventType::CollisionEnter;
+        events.push_back(MakeEvent(type, current[j]));
         ++j;
       } else {
         if (!current[j].trigger) events.push_back(MakeEvent(EventType::CollisionStay, current[j]));
@@ -1255,7 +1313,9 @@ void TeleportBody(Rigidbody::Body& b) {
   if (b.light) {
     b.nextPosition = b.lastPosition;
     b.nextRotation = b.lastRotation;
-    if (b.listedLight) PhysicsWorld::Impl::SweptBox(b.proxy, b.lastPosition, b.lastRotation, b.lastPosition, b.lastRotation, &b.sweptMin, &b.sweptMax);
+    if (b.listedLight)
+      PhysicsWorld::Impl::SweptBox(b.proxy, b.lastPosition, b.lastRotation, b.lastPosition, b.lastRotation,
+                                   &b.sweptMin, &b.sweptMax);
     return;
   }
   if (b.kinematic) rb->setWorldTransform(Pose(b.lastPosition, b.lastRotation));
@@ -1291,7 +1351,7 @@ ShapeGeometry SimulatedGeometry(const Collider::Shape& s) {
 
 // [SECTION] PhysicsWorld
 
-PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {
+PhysicsWorld::PhysicsWorld(World&) : impl_(std::make_unique<Impl>()) {
   impl_->owner = this;
   impl_->appliedGravity = gravity;
   impl_->dynamics.setGravity(ToBt(gravity));
@@ -1325,6 +1385,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius) {
     }
   }
   for (const Rigidbody::Body* b : impl_->lights) {
+    if (!b) continue;
     const Vec3 &lo = b->sweptMin, &hi = b->sweptMax;
     if (centre.x + radius < lo.x || centre.x - radius > hi.x || centre.y + radius < lo.y || centre.y - radius > hi.y ||
         centre.z + radius < lo.z || centre.z - radius > hi.z)
@@ -1335,7 +1396,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius) {
       if ((closest - centre).SqrMagnitude() <= radius * radius) hits.push_back(s);
     }
   }
-  std::sort(hits.begin(), hits.end(), [](const Collider::Shape* a, const Collider::Shape* b) { return a->serial < b->serial; });
+  std::sort(hits.begin(), hits.end(), BySerial);
   std::vector<Collider*> out;
   out.reserve(hits.size());
   for (Collider::Shape* s : hits) out.push_back(s->owner);
@@ -1357,7 +1418,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
       shape = s;
       m_closestHitFraction = r.m_hitFraction;
       m_collisionObject = r.m_collisionObject;
-      normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                  : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
       return r.m_hitFraction;
     }
   } closest;
@@ -1400,7 +1462,9 @@ void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
         for (Collider::Shape* n : pb->members) impl_->droppedKeys.push_back(PairKey(m->serial, n->serial));
     if (pa) impl_->UpdateFlags(*pa);
     if (pb) impl_->UpdateFlags(*pb);
-    if (linked) pairs->removeOverlappingPair(pa->object->getBroadphaseHandle(), pb->object->getBroadphaseHandle(), &impl_->dispatcher);
+    if (linked)
+      pairs->removeOverlappingPair(pa->object->getBroadphaseHandle(), pb->object->getBroadphaseHandle(),
+                                   &impl_->dispatcher);
   } else {
     std::erase(sa->ignores, sb);
     std::erase(sb->ignores, sa);
