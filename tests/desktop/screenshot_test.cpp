@@ -12,6 +12,7 @@
 #include "platform/desktop/desktop_host.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/sky.h"
 #include "platform/scene/world.h"
 
 #define STB_IMAGE_STATIC
@@ -267,6 +268,105 @@ TEST_F(ScreenshotTest, InterfaceDrawsBoxesTexturesAndTheMatrix) {
   EXPECT_GT(img.At(200, 20).r, 200);  // inside the turned bar, above its original row
   EXPECT_GT(img.At(200, 100).r, 200);
   EXPECT_LT(img.At(160, 60).r, 40);  // where the unturned bar would have started
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScreenshotTest, SkyMaterialDrawsItsGradientAndSun) {
+  World world;
+  Camera* cam = AddCamera(world, 0.3f, 1000.0f);
+  cam->clearFlags = CameraClear::Skybox;
+  auto sky = std::make_shared<SkyMaterial>();
+  sky->zenith = {1, 0, 0, 1};
+  sky->horizon = {0, 1, 0, 1};
+  sky->nadir = {0, 0, 1, 1};
+  sky->starDensity = 0.0f;
+  sky->sunDirection = Vec3{0.3f, 0.0f, 1.0f}.Normalized();
+  sky->sunColor = {1, 1, 1, 1};
+  world.renderSettings.skybox = sky;
+  Image img = Shoot(world, 320, 180, 1, "sky");
+  // Looking along the horizon: green across the middle, red toward the top, blue toward the bottom.
+  Rgb top = img.At(40, 2), middle = img.At(40, 90), bottom = img.At(40, 177);
+  EXPECT_GT(top.r, top.b + 60);
+  EXPECT_GT(middle.g, 200);
+  EXPECT_LT(middle.r, 60);
+  EXPECT_GT(bottom.b, bottom.r + 60);
+  // The sun disc sits right of centre on the horizon and outshines the sky around it.
+  Vec3 sp = cam->WorldToScreenPoint(sky->sunDirection * 100.0f, {320, 180});
+  Rgb sun = img.At(static_cast<int>(sp.x), 180 - static_cast<int>(sp.y));
+  EXPECT_GT(sun.Luma(), 240);
+  EXPECT_GT(sun.r, 200);
+}
+
+/// One label, placed by the test.
+class LabelProbe final : public Component {
+ public:
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  int fontSize = 20;
+  void OnGUI() override {
+    GuiStyle style;
+    style.alignment = alignment;
+    style.fontSize = fontSize;
+    style.normal.textColor = Color::White();
+    world()->gui.Label({20, 20, 280, 140}, "Hello", &style);
+  }
+};
+
+struct Box {
+  int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+  bool Empty() const { return x1 < 0; }
+};
+
+Box TextBox(const Image& img) {
+  Box b;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x)
+      if (img.At(x, y).Luma() > 128) {
+        b.x0 = std::min(b.x0, x);
+        b.y0 = std::min(b.y0, y);
+        b.x1 = std::max(b.x1, x);
+        b.y1 = std::max(b.y1, y);
+      }
+  return b;
+}
+
+TEST_F(ScreenshotTest, LabelsFollowTheirAlignmentAndFontSize) {
+  struct Case {
+    TextAnchor alignment;
+    int fontSize;
+    int column, row;  // third of the 280 x 140 rect at (20, 20) the text must sit in
+  };
+  const Case cases[] = {{TextAnchor::UpperLeft, 20, 0, 0},
+                        {TextAnchor::MiddleCenter, 20, 1, 1},
+                        {TextAnchor::LowerRight, 20, 2, 2},
+                        {TextAnchor::UpperRight, 40, 2, 0}};
+  int smallHeight = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.alignment));
+    World world;
+    AddCamera(world, 0.3f, 100.0f);
+    auto* probe = world.CreateGameObject("Probe")->AddComponent<LabelProbe>();
+    probe->alignment = c.alignment;
+    probe->fontSize = c.fontSize;
+    Image img = Shoot(world, 320, 180, 2, "label");
+    Box b = TextBox(img);
+    ASSERT_FALSE(b.Empty());
+    float cx = ((b.x0 + b.x1) * 0.5f - 20) / 280.0f, cy = ((b.y0 + b.y1) * 0.5f - 20) / 140.0f;
+    EXPECT_EQ(static_cast<int>(cx * 3), c.column) << cx;
+    EXPECT_EQ(static_cast<int>(cy * 3), c.row) << cy;
+    EXPECT_GE(b.x0, 20);
+    EXPECT_LE(b.x1, 300);
+    int height = b.y1 - b.y0 + 1;
+    if (c.fontSize == 20) {
+      // Cap height of DejaVu is about 0.73 em.
+      EXPECT_NEAR(height, 15, 3);
+      smallHeight = height;
+    } else {
+      EXPECT_NEAR(height, smallHeight * 2, 4);
+    }
+  }
 }
 
 }  // namespace

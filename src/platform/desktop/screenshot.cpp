@@ -34,6 +34,8 @@ bool SaveFramebufferPng(GLuint fbo, int width, int height, const std::string& pa
     std::memcpy(a, b, row);
     std::memcpy(b, tmp.data(), row);
   }
+  // Fast compression: a shot is written once and read by a tool or a person, not shipped.
+  stbi_write_png_compression_level = 2;
   if (!stbi_write_png(path.c_str(), width, height, 3, pixels.data(), static_cast<int>(row))) {
     error = "cannot write " + path;
     return false;

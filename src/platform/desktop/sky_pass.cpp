@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <thread>
 #include <vector>
 
 #include "platform/random.h"
@@ -182,6 +184,7 @@ bool SkyPass::Init(std::string& error) {
 }
 
 SkyPass::~SkyPass() {
+  if (nebulaPixels_.valid()) nebulaPixels_.wait();
   glDeleteTextures(1, &nebula_);
   glDeleteBuffers(1, &starVbo_);
   glDeleteVertexArrays(1, &starVao_);
@@ -191,24 +194,35 @@ SkyPass::~SkyPass() {
   if (starProgram_) glDeleteProgram(starProgram_);
 }
 
+SkyPass::SkyPass() {
+  // The nebula's noise is the slowest part of start-up; it runs while the window and context open.
+  nebulaPixels_ = std::async(std::launch::async, [] {
+    std::vector<std::vector<float>> px(6, std::vector<float>(kNebulaSize * kNebulaSize * 3));
+    std::vector<std::thread> workers;
+    for (int face = 0; face < 6; ++face)
+      workers.emplace_back([face, &px] {
+        for (int y = 0; y < kNebulaSize; ++y)
+          for (int x = 0; x < kNebulaSize; ++x) {
+            float u = (x + 0.5f) / kNebulaSize * 2.0f - 1.0f, v = (y + 0.5f) / kNebulaSize * 2.0f - 1.0f;
+            Vec3 c = NebulaColor(CubeDirection(face, u, v));
+            float* p = &px[static_cast<size_t>(face)][(static_cast<size_t>(y) * kNebulaSize + static_cast<size_t>(x)) * 3];
+            p[0] = c.x;
+            p[1] = c.y;
+            p[2] = c.z;
+          }
+      });
+    for (std::thread& t : workers) t.join();
+    return px;
+  });
+}
+
 void SkyPass::BuildNebula() {
-  constexpr int kSize = 128;
+  std::vector<std::vector<float>> px = nebulaPixels_.get();
   glGenTextures(1, &nebula_);
   glBindTexture(GL_TEXTURE_CUBE_MAP, nebula_);
-  std::vector<float> px(kSize * kSize * 3);
-  for (int face = 0; face < 6; ++face) {
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) {
-        float u = (x + 0.5f) / kSize * 2.0f - 1.0f, v = (y + 0.5f) / kSize * 2.0f - 1.0f;
-        Vec3 c = NebulaColor(CubeDirection(face, u, v));
-        float* p = &px[(static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 3];
-        p[0] = c.x;
-        p[1] = c.y;
-        p[2] = c.z;
-      }
-    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), 0, GL_RGB16F, kSize, kSize, 0, GL_RGB,
-                 GL_FLOAT, px.data());
-  }
+  for (int face = 0; face < 6; ++face)
+    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), 0, GL_RGB16F, kNebulaSize, kNebulaSize, 0,
+                 GL_RGB, GL_FLOAT, px[static_cast<size_t>(face)].data());
   glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <string>
+#include <vector>
 
 #include "platform/desktop/gl_util.h"
 #include "platform/desktop/view.h"
@@ -15,9 +17,14 @@ class SkyPass {
  public:
   /// Stars generated per seed; a sky material's density draws a fraction of them.
   static constexpr int kStarCount = 6000;
+  static constexpr int kNebulaSize = 128;  ///< cube face side, texels
 
+  /// Starts baking the nebula in the background; Init needs a current GL context.
+  SkyPass();
   bool Init(std::string& error);
   ~SkyPass();
+  SkyPass(const SkyPass&) = delete;
+  SkyPass& operator=(const SkyPass&) = delete;
   /// Draws the sky for one camera (no depth test, no depth writes).
   void Draw(const ViewInfo& view, const SkyMaterial* sky, TextureCache& textures);
 
@@ -34,6 +41,7 @@ class SkyPass {
   GLuint starProgram_ = 0;
   GLuint emptyVao_ = 0, starVao_ = 0, starVbo_ = 0, nebula_ = 0;
   uint32_t starSeed_ = 0;
+  std::future<std::vector<std::vector<float>>> nebulaPixels_;
   GLint uStarViewProj_ = -1, uStarAlpha_ = -1, uStarScale_ = -1;
 };
 
