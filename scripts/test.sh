@@ -21,4 +21,5 @@ run_suite() {  # build dir, extra cmake flags...
 }
 
 run_suite build/release -DCMAKE_BUILD_TYPE=Release
-run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DSORTIE_SANITIZE=ON -DSORTIE_BENCH=OFF
+# Optimised so the sanitizer run stays quick on small machines; -g keeps the reports readable.
+run_suite build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORTIE_SANITIZE=ON -DSORTIE_BENCH=OFF
