@@ -50,15 +50,14 @@ void main() {
 const char* kCompositeFragment = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
-uniform sampler2D uGlowA;
-uniform sampler2D uGlowB;
+uniform sampler2D uGlow;
 out vec4 oColor;
 vec3 Shoulder(vec3 x) {
   vec3 over = max(x - 0.8, 0.0);
   return min(x, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
 }
 void main() {
-  vec3 c = texture(uScene, vUv).rgb + texture(uGlowA, vUv).rgb * 0.9 + texture(uGlowB, vUv).rgb * 0.8;
+  vec3 c = texture(uScene, vUv).rgb + texture(uGlow, vUv).rgb * 0.9;
   oColor = vec4(Shoulder(c), 1.0);
 }
 )";
@@ -75,8 +74,7 @@ bool PostPass::Init(std::string& error) {
   uBlurSrc_ = Uniform(blurProgram_, "uSrc");
   uBlurDir_ = Uniform(blurProgram_, "uDir");
   uCompScene_ = Uniform(compositeProgram_, "uScene");
-  uCompGlowA_ = Uniform(compositeProgram_, "uGlowA");
-  uCompGlowB_ = Uniform(compositeProgram_, "uGlowB");
+  uCompGlow_ = Uniform(compositeProgram_, "uGlow");
   glGenVertexArrays(1, &vao_);
   return true;
 }
@@ -189,22 +187,26 @@ void PostPass::Composite(GLuint target, int width, int height) {
   glUniform2f(uBlurDir_, 0.0f, 0.0f);
   Fullscreen();
   blur(quarter_[0], quarter_[1]);
+  // The wide glow folds into the narrow one at low resolution, so the full-size pass reads one glow.
+  glBindFramebuffer(GL_FRAMEBUFFER, half_[0].fbo);
+  glViewport(0, 0, half_[0].w, half_[0].h);
+  glBindTexture(GL_TEXTURE_2D, quarter_[0].color);
+  glUniform2f(uBlurDir_, 0.0f, 0.0f);
+  glEnable(GL_BLEND);
+  glBlendColor(0, 0, 0, 0.9f);
+  glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE);
+  Fullscreen();
+  glDisable(GL_BLEND);
 
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, width, height);
   glUseProgram(compositeProgram_);
   glUniform1i(uCompScene_, 0);
-  glUniform1i(uCompGlowA_, 1);
-  glUniform1i(uCompGlowB_, 2);
+  glUniform1i(uCompGlow_, 1);
   glBindTexture(GL_TEXTURE_2D, sceneColor_);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, half_[0].color);
-  glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, quarter_[0].color);
   Fullscreen();
-  glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(0);

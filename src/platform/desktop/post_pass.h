@@ -31,8 +31,7 @@ class PostPass {
   int width_ = 0, height_ = 0;
   Target half_[2], quarter_[2];
   GLuint brightProgram_ = 0, blurProgram_ = 0, compositeProgram_ = 0, vao_ = 0;
-  GLint uBrightSrc_ = -1, uBrightTexel_ = -1, uBlurSrc_ = -1, uBlurDir_ = -1, uCompScene_ = -1, uCompGlowA_ = -1,
-        uCompGlowB_ = -1;
+  GLint uBrightSrc_ = -1, uBrightTexel_ = -1, uBlurSrc_ = -1, uBlurDir_ = -1, uCompScene_ = -1, uCompGlow_ = -1;
 };
 
 }  // namespace platform::desktop
