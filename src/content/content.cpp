@@ -1,6 +1,7 @@
 #include "content/content.h"
 
 #include "content/demo_scene.h"
+#include "content/ground/ground_content.h"
 #include "content/hangar_scene.h"
 #include "content/menu_scene.h"
 
@@ -11,6 +12,7 @@ void RegisterAll() {
   if (done) return;
   done = true;
   RegisterDemoScene();
+  ground::RegisterGroundContent();
   RegisterHangarScene();
   RegisterMenuScene();
 }

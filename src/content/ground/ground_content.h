@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/math.h"
+#include "platform/render/sky.h"
+
+namespace content::ground {
+
+/// The three zone skies: the ice planet's, the cloud city's, and the Ossaly planet's (which the
+/// forest moon shares).
+platform::SkyMaterialRef DefaultSkybox();
+platform::SkyMaterialRef CloudCitySkybox();
+platform::SkyMaterialRef OssalySkybox();
+
+/// Radius of the entry volume around each planet or station, world units.
+inline constexpr float kFrimmalVolume = 1700.0f;
+inline constexpr float kCloudyVolume = 1700.0f;
+inline constexpr float kTaviskVolume = 1150.0f;
+inline constexpr float kOssalyVolume = 1800.0f;
+inline constexpr float kVoidmoonVolume = 1500.0f;
+inline constexpr float kVoidmoonIIVolume = 1600.0f;
+
+/// The Ossaly surface is laid out in small local units and scaled up by this.
+inline constexpr float kOssalyScale = 400.0f;
+
+/// Registers the planets and stations seen from space with their zone volumes, the surfaces
+/// with their exits, bases, defences and scripts, the tunnel shaft and the ground enemies.
+void RegisterGroundContent();
+
+}  // namespace content::ground
