@@ -725,7 +725,9 @@ TEST_F(PhysicsTest, TimeScaleZeroFreezesTheSimulation) {
   EXPECT_NE(ball->transform()->position(), before);
 }
 
+// Built as templates are: every component awakes once the whole pile stands.
 void BuildPile(World& w) {
+  World::BuildScope scope(w);
   GameObject* ground = w.CreateGameObject("Ground");
   ground->AddComponent<BoxCollider>()->size = {60, 1, 60};
   for (int i = 0; i < 60; ++i) {

@@ -1441,11 +1441,8 @@ void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
   if (!a || !b || a == b) return;
   Collider::Shape* sa = a->shape_;
   Collider::Shape* sb = b->shape_;
-  if (!sa || !sb) {
-    log::WriteOnce("ignore-collision-unregistered",
-                   "IgnoreCollision needs two enabled colliders on active objects; the call was skipped");
-    return;
-  }
+  // A collider that is not enabled has nothing to ignore; it forgets its ignores when disabled.
+  if (!sa || !sb) return;
   bool has = std::find(sa->ignores.begin(), sa->ignores.end(), sb) != sa->ignores.end();
   if (has == ignore) return;
   impl_->FlushDirty();

@@ -52,8 +52,9 @@ class PhysicsWorld {
   std::vector<Collider*> OverlapSphere(Vec3 centre, float radius);
   /// First solid collider along the ray within maxDistance (triggers are not hit).
   bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit = nullptr);
-  /// Stops (or restores) contacts and trigger events between two enabled colliders. The solid
-  /// colliders of one body act as one shape here: ignoring one of them ignores them all.
+  /// Stops (or restores) contacts and trigger events between two enabled colliders (others are
+  /// skipped; disabling a collider forgets its ignores). The solid colliders of one body act as
+  /// one shape here: ignoring one of them ignores them all.
   void IgnoreCollision(Collider* a, Collider* b, bool ignore = true);
 
   // Called by the components.
