@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,13 @@ class ZoneFlightTest : public GroundContentTest {
         static_cast<int>(maxSeconds * 60));
   }
 
+  void NewWorld() {
+    host.reset();
+    world = std::make_unique<platform::World>(1);
+    host = std::make_unique<platform::HeadlessHost>(*world);
+    platform::World::SetCurrent(world.get());
+  }
+
   void Hover() {
     craft->GetComponent<platform::Rigidbody>()->SetVelocity({});
     Frames(3);
@@ -329,6 +337,69 @@ TEST_F(GroundContentTest, OssalyTanksRollTowardTheBaseAndTheLandingCraftComeDown
   host->RunSeconds(120.0f);
   for (GameObject* t : tanks) EXPECT_FALSE(t->GetComponent<sortie::TankMove>()->is_moveable);
   EXPECT_LE(landing[0]->transform()->localPosition().y, -0.70f);
+}
+
+}  // namespace
+
+namespace {
+
+// Every mission that goes down to a surface: fly at the zone's planet or station, find the
+// surface with what the mission places and its sky, climb out again.
+struct ZoneMission {
+  bool republic;
+  int mission;
+  platform::Ref<GameObject> GameManager::*space;  // where the zone's entry volume is
+  const char* surface;
+  int skyIndex;  // -1 the battle stations leave the sky alone, 0 ice, 1 cloud city, 2 Ossaly
+  const char* placed;
+  int count;
+};
+
+TEST_F(ZoneFlightTest, EverySurfaceMissionGoesDownAndComesBackUp) {
+  const std::vector<ZoneMission> cases = {
+      {false, 11, &GameManager::VoidmoonClone, "VoidmoonSurface(Clone)", -1, "Laser_Tower(Clone)", 5},
+      {false, 26, &GameManager::VoidmoonClone, "VoidmoonSurface(Clone)", -1, "Laser_Tower(Clone)", 5},
+      {false, 40, &GameManager::FrimmalPlane, "FrimmalSurface(Clone)", 0, "Quadrox(Clone)", 1},
+      {false, 45, &GameManager::FrimmalPlane, "FrimmalSurface(Clone)", 0, "TransLast(Clone)", 1},
+      {false, 46, &GameManager::CloudyPlane, "CloudySurface(Clone)", 1, "EnemyAce(Clone)", 1},
+      {false, 48, &GameManager::CloudyPlane, "CloudySurface(Clone)", 1, "ZephranEscape(Clone)", 1},
+      {false, 52, &GameManager::TaviskPlane, "TaviskSurface(Clone)", 2, "Quadrox(Clone)", 4},
+      {false, 55, &GameManager::TaviskPlane, "TaviskSurface(Clone)", 2, "ShieldG(Clone)", 1},
+      {false, 56, &GameManager::VoidmoonIIClone, "VoidmoonIISurface(Clone)", -1, "Laser_Tower(Clone)", 8},
+      {true, 12, &GameManager::OssalyPlane, "OssalySurface(Clone)", 2, "Battle Tank(Clone)", 6},
+      {true, 17, &GameManager::OssalyPlane, "OssalySurface(Clone)", 2, "Landing Craft(Clone)", 1},
+  };
+  const std::vector<platform::SkyMaterialRef> skies = {content::ground::DefaultSkybox(),
+                                                       content::ground::CloudCitySkybox(),
+                                                       content::ground::OssalySkybox()};
+  for (const ZoneMission& c : cases) {
+    SCOPED_TRACE((c.republic ? "REPUBLIC " : "REBELLION ") + std::to_string(c.mission));
+    R::ResetToInitial();
+    GameManagerState::ResetToInitial();
+    R::word_select_mode = c.republic ? R::REPUBLIC : 0;
+    if (c.republic) R::gamew2_lv = c.mission;
+    BuildFlight(c.mission);
+    ASSERT_TRUE(static_cast<bool>(gm->*c.space));
+    const Vec3 goal = (gm->*c.space)->transform()->position();
+    ASSERT_TRUE(FlyToward(goal, [] { return GameManagerState::inTheVoidmoon; }));
+    Hover();
+    GameObject* surface = c.space == &GameManager::VoidmoonIIClone ? gm->SurfaceIIClone.Get() : gm->SurfaceClone.Get();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->name(), c.surface);
+    EXPECT_FALSE((gm->*c.space)->activeSelf());
+    EXPECT_EQ(CountNamed(c.placed), c.count);
+    if (c.skyIndex >= 0) {
+      EXPECT_EQ(world->renderSettings.skybox, skies[static_cast<size_t>(c.skyIndex)]);
+    }
+
+    ASSERT_TRUE(FlyToward(craft->transform()->position() + Vec3{0, 6000, 0},
+                          [] { return !GameManagerState::inTheVoidmoon; }));
+    Hover();
+    EXPECT_FALSE(surface->activeSelf());
+    EXPECT_TRUE((gm->*c.space)->activeSelf());
+
+    NewWorld();
+  }
 }
 
 }  // namespace
