@@ -553,19 +553,23 @@ TEST_F(PhysicsTest, GravityDragAndKinematicSettings) {
 // [SECTION] transform sync
 
 TEST_F(PhysicsTest, FixedUpdateVelocityAndRotationActInTheSameStep) {
-  GameObject* craft = Object("Craft", {0, 0, 0});
-  Sphere(craft, 0.5f);
-  Body(craft);
-  auto* driver = craft->AddComponent<Driver>();
-  driver->velocity = {0, 0, 50};
-  driver->rotation = Quat::Euler(0, 90, 0);
-  Steps(1);  // start runs, then the fixed update, then the step
-  EXPECT_NEAR(craft->transform()->position().z, 1.0f, 1e-5f);
-  EXPECT_LT(Quat::Angle(craft->transform()->rotation(), driver->rotation), 0.01f);
-  driver->rotation = Quat::Euler(0, 180, 0);
-  Steps(1);
-  EXPECT_NEAR(craft->transform()->position().z, 2.0f, 1e-5f);
-  EXPECT_LT(Quat::Angle(craft->transform()->rotation(), driver->rotation), 0.01f);
+  // A solid craft goes through Bullet's solver, a trigger bolt is moved by the engine itself.
+  for (bool trigger : {false, true}) {
+    GameObject* craft = Object(trigger ? "Bolt" : "Craft", {trigger ? 10.0f : 0.0f, 0, 0});
+    Sphere(craft, 0.5f, trigger);
+    Body(craft);
+    auto* driver = craft->AddComponent<Driver>();
+    driver->velocity = {0, 0, 50};
+    driver->rotation = Quat::Euler(0, 90, 0);
+    Steps(1);  // start runs, then the fixed update, then the step
+    EXPECT_NEAR(craft->transform()->position().z, 1.0f, 1e-5f) << trigger;
+    EXPECT_LT(Quat::Angle(craft->transform()->rotation(), driver->rotation), 0.01f) << trigger;
+    driver->rotation = Quat::Euler(0, 180, 0);
+    Steps(1);
+    EXPECT_NEAR(craft->transform()->position().z, 2.0f, 1e-5f) << trigger;
+    EXPECT_LT(Quat::Angle(craft->transform()->rotation(), driver->rotation), 0.01f) << trigger;
+    world->Destroy(craft);
+  }
 }
 
 TEST_F(PhysicsTest, ScriptMovesReachTheSimulation) {

@@ -76,7 +76,9 @@ TEST_P(TunnelByDifficulty, OpensAndCollapsesOnTheDifficultysClock) {
     EXPECT_TRUE(exit->activeSelf());
     EXPECT_FALSE(door->activeSelf());
     EXPECT_EQ(tunnel->time_left == d.seconds, std::string(d.openLine).size() > 0);
-    if (*d.openLine) EXPECT_TRUE(logs.Has(d.openLine));
+    if (*d.openLine) {
+      EXPECT_TRUE(logs.Has(d.openLine));
+    }
 
     Seconds(10.5f);
     const bool countdown = !*d.openLine;
@@ -93,7 +95,9 @@ TEST_P(TunnelByDifficulty, OpensAndCollapsesOnTheDifficultysClock) {
     EXPECT_TRUE(logs.Has("ApplyDamage"));
     EXPECT_FALSE(tunnelMain);
     EXPECT_NE(world->Find("TestCollapse(Clone)"), nullptr);
-    if (countdown) EXPECT_EQ(GameManagerState::game_pass_cnt, 0);
+    if (countdown) {
+      EXPECT_EQ(GameManagerState::game_pass_cnt, 0);
+    }
   }
 }
 

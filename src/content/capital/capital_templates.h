@@ -1,0 +1,13 @@
+#pragma once
+
+namespace content::capital {
+
+// One registration per family of capital-ship templates.
+void RegisterRavagers();
+void RegisterSuperRavager();
+void RegisterCannons();
+void RegisterMotherships();
+void RegisterRepublicShips();
+void RegisterStageCraft();
+
+}  // namespace content::capital
