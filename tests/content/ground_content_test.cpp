@@ -11,6 +11,7 @@
 #include "missions/game_manager.h"
 #include "missions/menu_start_record.h"
 #include "missions/mission_state.h"
+#include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
@@ -217,6 +218,16 @@ TEST_F(GroundContentTest, TheWalkerIsRiggedForItsGait) {
   EXPECT_NE(o->GetComponentInChildren<sortie::QuadroxLook>(), nullptr);
   Frames(60 * 8);
   EXPECT_GT(o->transform()->position().z, 20.0f);
+  ASSERT_TRUE(static_cast<bool>(move->quadroxwalks));
+  EXPECT_TRUE(move->quadroxwalks->isPlaying());
+  // Near the base the stride stops and so does its sound.
+  GameObject* base = Make("Base");
+  base->SetTag("Base");
+  base->transform()->SetPosition(o->transform()->position() + Vec3{0, 0, 400});
+  move->target = base->transform();
+  Frames(2);
+  EXPECT_FALSE(move->is_moveable);
+  EXPECT_FALSE(move->quadroxwalks->isPlaying());
 }
 
 }  // namespace

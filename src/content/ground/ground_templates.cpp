@@ -1,5 +1,6 @@
 #include "content/ground/ground_content.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "combat/weapon_launcher.h"
 #include "content/ground/ground_models.h"
 #include "content/kit/palette.h"
+#include "content/kit/sounds.h"
+#include "platform/audio/audio_clip.h"
 #include "craft/ai_controller.h"
 #include "craft/ai_look.h"
 #include "missions/game_manager.h"
@@ -69,6 +72,30 @@ class ZoneSkyBinder : public platform::Component {
     if (!gm->ossaly_skybox) gm->ossaly_skybox = OssalySkybox();
   }
 };
+
+// [SECTION] sounds
+
+// The walker's stride: one heavy footfall per leg start (a step every 6.2 s / 4 legs), looping.
+platform::AudioClipRef WalkerSteps() {
+  static const platform::AudioClipRef clip = [] {
+    constexpr int kRate = 44100;
+    constexpr float kLength = 1.55f;
+    std::vector<float> samples(static_cast<size_t>(kLength * kRate));
+    uint32_t noise = 12345u;
+    for (size_t i = 0; i < samples.size(); ++i) {
+      const float t = static_cast<float>(i) / kRate;
+      noise = noise * 1664525u + 1013904223u;
+      const float n = static_cast<float>(noise >> 8) / 8388608.0f - 1.0f;
+      const float thud = std::sin(2.0f * 3.14159265f * (38.0f + 30.0f * std::exp(-t * 20.0f)) * t) * std::exp(-t * 9.0f);
+      const float clank = n * std::exp(-t * 40.0f) * 0.35f;
+      // Fade the tail to silence so the loop meets its start cleanly.
+      const float tail = std::min(1.0f, (kLength - t) * 20.0f);
+      samples[i] = 0.8f * (thud + clank) * tail * std::min(1.0f, t * 400.0f);
+    }
+    return std::make_shared<platform::AudioClip>("walker_steps", kRate, std::move(samples));
+  }();
+  return clip;
+}
 
 // [SECTION] building blocks
 
@@ -159,7 +186,11 @@ GameObject* Walker(World& w) {
   GameObject* root = w.CreateGameObject("Quadrox");
   auto* move = root->AddComponent<sortie::QuadroxMove>();
   auto* walk = root->AddComponent<platform::AudioSource>();
+  walk->clip = WalkerSteps();
   walk->loop = true;
+  walk->playOnAwake = true;
+  walk->spatialBlend = 1.0f;
+  walk->maxDistance = 2500.0f;
   GameObject* body = Child(w, "Quadrox_Body", root, {});
   body->SetTag("Enemy");
   Draw(body, WalkerBody());
@@ -227,6 +258,12 @@ GameObject* Tank(World& w) {
   Hp(root, 140);
   Scores(root, 250);
   root->AddComponent<sortie::TankMove>();
+  auto* engine = root->AddComponent<platform::AudioSource>();
+  engine->clip = kit::Sound(kit::SoundId::EngineLoop);
+  engine->loop = true;
+  engine->playOnAwake = true;
+  engine->spatialBlend = 1.0f;
+  engine->volume = 0.5f;
   GameObject* turret = Child(w, "Turret", root, {0, 12, 2});
   Draw(turret, TankTurret());
   GameObject* muzzle = Child(w, "Muzzle", turret, {0, 3, 27});
