@@ -109,6 +109,16 @@ int Run(World& world, const WindowOptions& options) {
     return 1;
   }
   World::SetCurrent(&world);
+  if (options.loading && !options.loading->isDone) {
+    // The loading screen shows before the first preparation step runs.
+    Vec2 px = s.window.drawableSize();
+    world.SetScreenSize(px);
+    int w = static_cast<int>(px.x), h = static_cast<int>(px.y);
+    s.renderer.Render(world, 0, w, h);
+    s.renderer.DrawProgress(options.loading->progress, w, h);
+    s.window.Swap();
+    gStats.startupMs = Ms(start, Clock::now());
+  }
   auto last = Clock::now();
   double stepSum = 0, cpuSum = 0, renderSum = 0, frameSum = 0;
   bool running = true;
@@ -148,7 +158,7 @@ int Run(World& world, const WindowOptions& options) {
     world.input.BeginFrame();
     s.input.EndFrame();
     auto end = Clock::now();
-    if (gStats.frames == 0) gStats.startupMs = Ms(start, end);
+    if (gStats.startupMs == 0.0) gStats.startupMs = Ms(start, end);
     ++gStats.frames;
     stepSum += Ms(frameStart, stepped);
     cpuSum += s.renderer.prepareMs();
