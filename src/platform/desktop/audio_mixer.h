@@ -63,6 +63,7 @@ class Mixer {
 /// goes on silently (one-shots are still drained).
 class AudioDevice {
  public:
+  /// Opens the default output device (48 kHz stereo float) and starts it playing the mixer.
   AudioDevice();
   ~AudioDevice();
   AudioDevice(const AudioDevice&) = delete;

@@ -14,6 +14,7 @@ namespace platform::desktop {
 /// emitter asks for alpha blending; neither writes depth.
 class EffectsPass {
  public:
+  /// Builds the programs and buffers; needs a current GL context. False with error filled on failure.
   bool Init(std::string& error);
   ~EffectsPass();
   /// Draws the scene's particles and trails for one camera; now is the world's game time. Returns draw calls.

@@ -42,6 +42,7 @@ struct TextLayout {
 /// The interface fonts (DejaVu Sans regular and bold shipped beside the game), baked lazily per size.
 class Fonts {
  public:
+  /// No faces until Load.
   Fonts();
   ~Fonts();
   Fonts(const Fonts&) = delete;

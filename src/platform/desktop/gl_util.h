@@ -49,6 +49,7 @@ class MeshCache {
   ~MeshCache();
   /// The upload of m; null for an empty mesh.
   const GpuMesh* Get(const MeshRef& m);
+  /// Frees the uploads of meshes nobody holds any more.
   void Collect();
 
  private:

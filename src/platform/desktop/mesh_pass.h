@@ -28,6 +28,7 @@ Lighting MakeLighting(const FrameScene& scene, const RenderSettings& settings, V
 /// opaque first, then additive, then alpha-blended back to front.
 class MeshPass {
  public:
+  /// Builds the program and the instance buffer; needs a current GL context. False with error filled on failure.
   bool Init(std::string& error);
   ~MeshPass();
   /// Culls, batches and draws the scene's meshes for one camera. Returns the draw calls issued.

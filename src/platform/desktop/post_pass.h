@@ -10,6 +10,7 @@ namespace platform::desktop {
 /// pixels spread around them, composited into the output framebuffer.
 class PostPass {
  public:
+  /// Builds the programs; targets are made on first use. Needs a current GL context.
   bool Init(std::string& error);
   ~PostPass();
   /// Makes the scene target width x height and binds it for drawing.

@@ -31,6 +31,7 @@ struct FrameScene {
   std::vector<const TrailRenderer*> trails;
   const Light* sun = nullptr;  ///< first directional light
   std::vector<const Light*> pointLights;
+  /// Empties every list (keeps their storage).
   void Clear();
 };
 

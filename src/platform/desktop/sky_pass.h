@@ -21,6 +21,7 @@ class SkyPass {
 
   /// Starts baking the nebula in the background; Init needs a current GL context.
   SkyPass();
+  /// Builds the programs, uploads the nebula and the default stars. False with error filled on failure.
   bool Init(std::string& error);
   ~SkyPass();
   SkyPass(const SkyPass&) = delete;

@@ -13,6 +13,7 @@ namespace platform::desktop {
 /// backgrounds, textures with their uv and tint, TrueType labels, sliders, each through its matrix.
 class UiPass {
  public:
+  /// Loads the fonts and builds the program; needs a current GL context. False with error filled on failure.
   bool Init(std::string& error);
   ~UiPass();
   /// Records every command of list, then draws them into the bound framebuffer of size screen.

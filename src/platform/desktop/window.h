@@ -19,11 +19,13 @@ class Window {
   /// Opens the window (hidden when asked) and makes its context current; false with error filled on failure.
   bool Open(int width, int height, const std::string& title, bool fullscreen, bool vsync, bool hidden,
             std::string& error);
+  /// Switches between a desktop-sized fullscreen window and the windowed size.
   void ToggleFullscreen();
   /// Window size in points (mouse coordinates).
   Vec2 size() const;
   /// Drawable size in pixels (the interface's screen size).
   Vec2 drawableSize() const;
+  /// Presents the back buffer (waits for vsync when it is on).
   void Swap();
   SDL_Window* handle() const { return window_; }
 
