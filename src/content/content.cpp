@@ -1,5 +1,6 @@
 #include "content/content.h"
 
+#include "content/capital/capital_ships.h"
 #include "content/demo_scene.h"
 #include "content/ground/ground_content.h"
 #include "content/hangar_scene.h"
@@ -15,6 +16,7 @@ void RegisterAll() {
   ground::RegisterGroundContent();
   RegisterHangarScene();
   RegisterMenuScene();
+  RegisterCapitalShips();
 }
 
 }  // namespace content
