@@ -12,6 +12,8 @@
 #include "platform/desktop/desktop_host.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_emitter.h"
+#include "platform/render/trail_renderer.h"
 #include "platform/render/sky.h"
 #include "platform/scene/world.h"
 
@@ -367,6 +369,80 @@ TEST_F(ScreenshotTest, LabelsFollowTheirAlignmentAndFontSize) {
       EXPECT_NEAR(height, smallHeight * 2, 4);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScreenshotTest, CamerasDrawInDepthOrderIntoTheirViewports) {
+  World world;
+  // Added in the opposite order to their depths: the full-screen red one must still go first.
+  Camera* right = AddCamera(world, 0.3f, 100.0f);
+  right->depth = 1;
+  right->viewport = {0.5f, 0.0f, 0.5f, 1.0f};
+  right->backgroundColor = Color::Blue();
+  Camera* full = AddCamera(world, 0.3f, 100.0f);
+  full->depth = 0;
+  full->backgroundColor = Color::Red();
+  // An orthographic camera on top draws a square of known size in the middle of the top half.
+  Camera* ortho = AddCamera(world, 0.1f, 50.0f);
+  ortho->depth = 2;
+  ortho->orthographic = true;
+  ortho->orthographicSize = 10.0f;
+  ortho->clearFlags = CameraClear::DepthOnly;
+  ortho->viewport = {0.0f, 0.5f, 1.0f, 0.5f};
+  GameObject* sq = world.CreateGameObject("Square");
+  sq->transform()->SetPosition({0, 0, 20});
+  sq->AddComponent<MeshRenderer>(Square(5, Color::Green()), Unlit(Color::White()));
+  Image img = Shoot(world, 320, 180, 1, "cameras");
+  EXPECT_GT(img.At(40, 170).r, 200);
+  EXPECT_GT(img.At(280, 170).b, 200);
+  EXPECT_LT(img.At(280, 170).r, 40);
+  // Top half: 90 px tall for 20 units, so the 10-unit square spans 45 px around (160, 45).
+  EXPECT_GT(img.At(160, 45).g, 200);
+  EXPECT_GT(img.At(160 + 20, 45 + 20).g, 200);
+  // Past the edge only the faint glow around a full-bright surface remains.
+  EXPECT_LT(img.At(160 + 32, 45).g, 80);
+  EXPECT_LT(img.At(160, 45 + 32).g, 80);
+}
+
+/// Moves its object along +x at a fixed speed (a trail's head).
+class Slide final : public Component {
+ public:
+  void Update() override { transform()->Translate({30.0f * time().deltaTime, 0, 0}, Space::World); }
+};
+
+TEST_F(ScreenshotTest, ParticlesAndTrailsGlow) {
+  World world;
+  AddCamera(world, 0.3f, 100.0f);
+  GameObject* e = world.CreateGameObject("Emitter");
+  e->transform()->SetPosition({-6, 0, 20});
+  auto* emitter = e->AddComponent<ParticleEmitter>();
+  emitter->startSpeed = 0.0f;
+  emitter->startLifetime = 10.0f;
+  emitter->startSize = 3.0f;
+  emitter->emissionRate = 0.0f;
+  emitter->shape = EmitterShape::Point;
+  emitter->startColor = emitter->endColor = Color::Red();
+  emitter->Emit(5);
+  GameObject* t = world.CreateGameObject("Trail");
+  t->transform()->SetPosition({-2, 0, 20});
+  auto* trail = t->AddComponent<TrailRenderer>();
+  trail->trailTime = 10.0f;
+  trail->startWidth = trail->endWidth = 1.0f;
+  trail->minVertexDistance = 0.2f;
+  trail->startColor = trail->endColor = Color::Green();
+  t->AddComponent<Slide>();
+  Image img = Shoot(world, 320, 180, 12, "effects");  // 12 frames at 30 units/s: the ribbon runs x -2..4
+  // 20 units out with a 60 degree view: 180 px cover 23 units, about 7.8 px per unit.
+  Rgb glow = img.At(160 - 47, 90);
+  EXPECT_GT(glow.r, 150);
+  EXPECT_LT(glow.g, 60);
+  Rgb ribbon = img.At(160 + 8, 90);
+  EXPECT_GT(ribbon.g, 120);
+  EXPECT_LT(ribbon.r, 60);
+  EXPECT_LT(img.At(160 + 8, 90 + 12).g, 30);  // a 1-unit ribbon is about 8 px wide
 }
 
 }  // namespace
