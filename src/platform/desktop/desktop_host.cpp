@@ -69,14 +69,6 @@ struct OffscreenTarget {
   OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 };
 
-void ShowOnWindow(Session& s, GLuint fbo, int w, int h) {
-  Vec2 d = s.window.drawableSize();
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, static_cast<GLint>(d.x), static_cast<GLint>(d.y), GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
 // Events of a run without player input (shots, measurements): only a close request matters.
 bool DrainEvents() {
   SDL_Event e;
@@ -195,8 +187,7 @@ int Screenshot(World& world, const WindowOptions& options, int frames, const std
     s.renderer.Render(world, target.fbo, w, h);
     if (options.loading && !options.loading->isDone) s.renderer.DrawProgress(options.loading->progress, w, h);
     world.audio.pending.clear();
-    ShowOnWindow(s, target.fbo, w, h);
-    s.window.Swap();
+    // The window stays hidden: nothing is presented, the frame is read back from the target.
     world.input.BeginFrame();
     if (gStats.frames++ == 0) gStats.startupMs = Ms(start, Clock::now());
   }
