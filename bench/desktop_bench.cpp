@@ -48,6 +48,8 @@ void RunScene(benchmark::State& state, const char* scene) {
   state.counters["render_ms"] = stats.avgRenderMs;
   state.counters["step_ms"] = stats.avgStepMs;
   state.counters["frame_ms"] = stats.avgFrameMs;
+  state.counters["median_frame_ms"] = stats.medianFrameMs;
+  state.counters["median_render_ms"] = stats.medianRenderMs;
   state.counters["all_threads_cpu_ms"] = allThreadsMs;
   state.counters["first_frame_ms"] = stats.startupMs;
   state.counters["draw_calls"] = stats.drawCalls;

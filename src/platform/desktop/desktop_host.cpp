@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "platform/desktop/audio_mixer.h"
 #include "platform/desktop/input_mapper.h"
@@ -210,6 +211,7 @@ bool Measure(World& world, const WindowOptions& options, int frames, FrameStats&
   }
   World::SetCurrent(&world);
   double stepSum = 0, cpuSum = 0, renderSum = 0, frameSum = 0;
+  std::vector<double> frameTimes, renderTimes;
   int w = std::max(1, options.width), h = std::max(1, options.height);
   world.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
   for (int i = 0; i < frames; ++i) {
@@ -232,7 +234,16 @@ bool Measure(World& world, const WindowOptions& options, int frames, FrameStats&
     cpuSum += s.renderer.prepareMs();
     renderSum += Ms(t1, t2);
     frameSum += Ms(t0, t3);
+    renderTimes.push_back(Ms(t1, t2));
+    frameTimes.push_back(Ms(t0, t3));
   }
+  auto median = [](std::vector<double>& v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  gStats.medianFrameMs = median(frameTimes);
+  gStats.medianRenderMs = median(renderTimes);
   gStats.frames = frames;
   int steady = std::max(1, frames - 1);
   gStats.avgStepMs = stepSum / steady;

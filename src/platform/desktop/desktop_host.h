@@ -25,6 +25,8 @@ struct FrameStats {
   double avgRenderMs = 0.0;   ///< the render call as a whole, with the GL calls and the driver's work behind them
   double avgStepMs = 0.0;     ///< world step only
   double avgFrameMs = 0.0;    ///< whole frame including the GPU (waits for it to finish)
+  double medianFrameMs = 0.0; ///< Measure only: the middle whole frame, steadier than the mean on a busy machine
+  double medianRenderMs = 0.0;  ///< Measure only: the middle render call
   int drawCalls = 0;          ///< of the last frame
 };
 
