@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "cockpit/player_controller.h"
+#include "combat/damage_manager.h"
 #include "content/content.h"
 #include "content/ground/ground_content.h"
 #include "missions/game_manager.h"
 #include "missions/menu_start_record.h"
 #include "missions/mission_state.h"
+#include "piloting/player_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -411,6 +413,45 @@ TEST_F(ZoneFlightTest, EverySurfaceMissionGoesDownAndComesBackUp) {
 
     NewWorld();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZoneFlightTest, SecondStationDownIntoTheTunnelPastTheReactorAndOut) {
+  // Easy runs no countdown on the target counter, so reaching the exit shows as the counter.
+  R::diffcult = 0;
+  BuildFlight(58);
+  ASSERT_TRUE(static_cast<bool>(gm->VoidmoonIIClone));
+  ASSERT_TRUE(FlyToward(gm->VoidmoonIIClone->transform()->position(), [] { return GameManagerState::inTheVoidmoon; }));
+  Hover();
+  ASSERT_TRUE(static_cast<bool>(gm->SurfaceIIClone));
+  GameObject* mouth = nullptr;
+  for (GameObject* o : world->FindGameObjectsWithTag("VMII_Tunnel")) mouth = o;
+  ASSERT_NE(mouth, nullptr);
+  ASSERT_TRUE(FlyToward(mouth->transform()->position(), [&] { return CountNamed("VMII_Shaft(Clone)") == 1; }));
+  Hover();
+  // The surface hides behind the craft; that is no way out of the zone.
+  EXPECT_FALSE(gm->SurfaceIIClone->activeSelf());
+  EXPECT_TRUE(GameManagerState::inTheVoidmoon);
+  EXPECT_LT(Vec3::Distance(craft->transform()->position(), GameManager::kZoneStartPosition), 20.0f);
+  // The craft is inside the shaft, between its walls.
+  GameObject* shaft = world->Find("VMII_Shaft(Clone)");
+  const Vec3 local = shaft->transform()->InverseTransformPoint(craft->transform()->position());
+  EXPECT_LT(std::fabs(local.x), 60.0f);
+  EXPECT_LT(std::fabs(local.y), 60.0f);
+
+  // Shooting the reactor opens the doors and the way out, which ends the mission.
+  craft->AddComponent<sortie::PlayerManager>();
+  GameObject* reactor = shaft->transform()->Find("Reactor")->gameObject();
+  reactor->GetComponent<sortie::DamageManager>()->ApplyDamage(100000, craft);
+  Frames(2);
+  GameObject* exit = nullptr;
+  for (GameObject* o : world->FindGameObjectsWithTag("ExitVMII_Tunnel")) exit = o;
+  ASSERT_NE(exit, nullptr);
+  EXPECT_GE(GameManagerState::game_pass_cnt, 1);
+  ASSERT_TRUE(FlyToward(exit->transform()->position(), [] { return GameManagerState::game_pass_cnt < 1; }));
 }
 
 }  // namespace

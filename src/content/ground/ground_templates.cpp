@@ -504,11 +504,16 @@ GameObject* Shaft(World& w) {
   }
   auto* tunnel = root->AddComponent<sortie::VMII_Tunnel>();
   std::vector<GameObject*> doors;
+  // Only the last door, before the way out, is shut; the others stand open in the walls.
   for (int i = 0; i < 5; ++i) {
-    GameObject* door = Child(w, "Door" + std::to_string(i + 1), root, {0, 0, -800.0f + 400.0f * static_cast<float>(i)});
+    const bool shut = i == 0;
+    const float z = shut ? 1100.0f : -1700.0f + 600.0f * static_cast<float>(i);
+    GameObject* door = Child(w, "Door" + std::to_string(i + 1), root, {0, shut ? 0.0f : 100.0f, z});
     Draw(door, TunnelDoor());
-    door->SetTag("Scene");
-    door->AddComponent<BoxCollider>()->size = {120, 120, 6};
+    if (shut) {
+      door->SetTag("Scene");
+      door->AddComponent<BoxCollider>()->size = {120, 120, 6};
+    }
     doors.push_back(door);
   }
   tunnel->Door1 = doors[0];
