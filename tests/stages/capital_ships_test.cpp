@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/scene/transform.h"
 #include "stages/ravager.h"
 #include "stages/rv_bridge.h"
+#include "stages/trench_hide.h"
 #include "stages/zibbet_sound.h"
 
 namespace {
@@ -105,6 +107,7 @@ const std::vector<ShipCase>& Ships() {
       {"EscapePod", {}},
       {"Quessari", {}},
       {"Quessari_Attacked", {}},
+      {"TrenchObj", {{"Hole(Clone)", 1}, {"Pyrelance(Clone)", 5}}},
   };
   return ships;
 }
@@ -146,7 +149,7 @@ TEST_F(CapitalShips, HarderRavagersTakeMoreHits) {
 }
 
 TEST_F(CapitalShips, EveryCapitalShipTheTablesPlaceExists) {
-  std::vector<std::string> ours;
+  std::vector<std::string> ours{"TrenchPreDrekk"};
   for (const ShipCase& s : Ships()) ours.emplace_back(s.templ);
   struct Campaign {
     sortie::Campaign campaign;
@@ -253,6 +256,46 @@ TEST_F(CapitalShips, TheCoPilotChattersWithSynthesizedClipsFromTheCockpit) {
   ASSERT_EQ(world->audio.history.size(), 1u);
   EXPECT_NE(std::find(chatter->sound_zibbet.begin(), chatter->sound_zibbet.end(), world->audio.history[0].clip),
             chatter->sound_zibbet.end());
+}
+
+TEST_F(CapitalShips, TheTrenchRunStartsInsideItsVolumeAndEndsAtTheHole) {
+  GameManagerState::target_type = GameManagerState::TARGET_HOLE;
+  GameManagerState::game_pass_cnt = 1;
+  GameObject* root = world->Instantiate("TrenchObj", Vec3{-700, 825, -143}, Quat::Identity());
+  player->transform()->SetPosition({0, -2, -6533});
+  Frames(1);
+  GameObject* area = Named(root, "TrenchArea")[0];
+  EXPECT_EQ(area->tag(), "TrenchArea");
+  auto* volume = area->GetComponent<platform::BoxCollider>();
+  ASSERT_NE(volume, nullptr);
+  EXPECT_TRUE(volume->isTrigger);
+  const Vec3 start = area->transform()->InverseTransformPoint({0, -2, -6533}) - volume->center;
+  EXPECT_LT(std::abs(start.x), volume->size.x / 2);
+  EXPECT_LT(std::abs(start.y), volume->size.y / 2);
+  EXPECT_LT(std::abs(start.z), volume->size.z / 2);
+
+  auto* reveal = root->GetComponent<sortie::TrenchHide>();
+  ASSERT_NE(reveal, nullptr);
+  auto shown = [&] {
+    int n = 0;
+    for (const auto& s : reveal->TrenchObj) n += s->activeSelf() ? 1 : 0;
+    return n;
+  };
+  const int atStart = shown();
+  Frames(3 * 60 + 5);
+  EXPECT_EQ(shown(), atStart + 1) << "sections already shown are passed over one a second";
+  Frames(20 * 60);
+  EXPECT_EQ(shown(), static_cast<int>(reveal->TrenchObj.size()));
+
+  GameObject* hole = Named(root, "Hole(Clone)")[0];
+  EXPECT_EQ(world->FindWithTag("Hole"), hole);
+  Make("GameManager")->AddComponent<sortie::GameManager>();
+  Frames(1);
+  GameManagerState::target_type = GameManagerState::TARGET_HOLE;
+  GameManagerState::game_pass_cnt = 1;
+  PlayerKills(hole);
+  EXPECT_EQ(GameManagerState::game_pass_cnt, 0);
+  EXPECT_TRUE(Named(root, "TrenchArea").size() == 1) << "the volume stays, so winning never reads as leaving";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ void RegisterCapitalShips() {
   capital::RegisterMotherships();
   capital::RegisterRepublicShips();
   capital::RegisterStageCraft();
+  capital::RegisterTrench();
 }
 
 platform::GameObject* AddCoPilotChatter(platform::GameObject* craft, platform::GameObject* cockpitCamera) {

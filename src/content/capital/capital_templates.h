@@ -9,5 +9,6 @@ void RegisterCannons();
 void RegisterMotherships();
 void RegisterRepublicShips();
 void RegisterStageCraft();
+void RegisterTrench();
 
 }  // namespace content::capital
