@@ -1,5 +1,6 @@
 #include "platform/physics/collider.h"
 
+#include "platform/physics/backend.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/shape_geometry.h"
@@ -9,6 +10,7 @@
 namespace platform {
 
 Rigidbody* Collider::attachedRigidbody() const {
+  if (shape_) return shape_->body ? shape_->body->owner : nullptr;
   for (const Transform* t = transform(); t; t = t->parent())
     if (Rigidbody* body = t->gameObject()->GetComponent<Rigidbody>(); body && body->isActiveAndEnabled()) return body;
   return nullptr;
