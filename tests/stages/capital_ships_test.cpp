@@ -108,6 +108,8 @@ const std::vector<ShipCase>& Ships() {
       {"Quessari", {}},
       {"Quessari_Attacked", {}},
       {"TrenchObj", {{"Hole(Clone)", 1}, {"Pyrelance(Clone)", 5}}},
+      {"DrekkDefender", {{"Drekk Defender(Clone)", 1}}},
+      {"MorvathDrekk", {{"Morvath(Clone)", 1}}},
   };
   return ships;
 }
@@ -256,6 +258,23 @@ TEST_F(CapitalShips, TheCoPilotChattersWithSynthesizedClipsFromTheCockpit) {
   ASSERT_EQ(world->audio.history.size(), 1u);
   EXPECT_NE(std::find(chatter->sound_zibbet.begin(), chatter->sound_zibbet.end(), world->audio.history[0].clip),
             chatter->sound_zibbet.end());
+}
+
+TEST_F(CapitalShips, AcesFlyByThemselves) {
+  float x = 0.0f;
+  for (const char* group : {"DrekkDefender", "MorvathDrekk"}) {
+    SCOPED_TRACE(group);
+    x += 300.0f;
+    GameObject* root = world->Instantiate(group, Vec3{x, -20, 200}, Quat::Identity());
+    Frames(1);
+    Ref<GameObject> ace = root->transform()->GetChild(0)->gameObject();
+    const Vec3 start = ace->transform()->position();
+    Frames(120);
+    ASSERT_TRUE(ace);
+    EXPECT_GT(Vec3::Distance(start, ace->transform()->position()), 50.0f);
+    world->Destroy(root);
+    Frames(1);
+  }
 }
 
 TEST_F(CapitalShips, TheTrenchRunStartsInsideItsVolumeAndEndsAtTheHole) {

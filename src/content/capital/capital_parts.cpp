@@ -75,6 +75,7 @@ GameObject* Turret(World& w, GameObject* parent, const std::string& name, Vec3 p
   gun->FireRate = 0.6f;
   gun->Spread = 2.0f;
   gun->SoundGun = {kit::Sound(kit::SoundId::LaserEnemy)};
+  gun->TargetTag = {"User", "Player"};
   t->AddComponent<sortie::WeaponController>();
   return t;
 }

@@ -17,6 +17,7 @@ void RegisterCapitalShips() {
   capital::RegisterRepublicShips();
   capital::RegisterStageCraft();
   capital::RegisterTrench();
+  capital::RegisterAces();
 }
 
 platform::GameObject* AddCoPilotChatter(platform::GameObject* craft, platform::GameObject* cockpitCamera) {

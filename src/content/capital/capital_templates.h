@@ -10,5 +10,6 @@ void RegisterMotherships();
 void RegisterRepublicShips();
 void RegisterStageCraft();
 void RegisterTrench();
+void RegisterAces();
 
 }  // namespace content::capital
