@@ -35,7 +35,7 @@ void RavagerHull(MeshBuilder& b) {
   b.Box({0, 86, -238}, {90, 12, 34}, c.hullLight);
   b.Box({0, 86, -221}, {80, 4, 1}, kit::GlowColor(kit::Glow::Green));
   b.Box({0, -30, -40}, {120, 14, 420}, c.hullDark);
-  for (float x : {-70.0f, 70.0f}) b.Box({x, 2, 60}, {8, 52, 300}, c.accent);
+  for (float x : {-70.0f, 70.0f}) b.Box({x, 4, 60}, {4, 10, 300}, c.accent);
   // Engine housings on the stern.
   for (float x : {-55.0f, 0.0f, 55.0f}) {
     b.Push();

@@ -24,7 +24,7 @@ void SuperHull(MeshBuilder& b) {
   b.TaperedBox({0, 0, 0}, {320, 70, 1400}, {24, 16}, {0, -10}, c.hull);
   b.TaperedBox({0, 46, -120}, {140, 24, 900}, {12, 8}, {0, -6}, c.hullLight);
   b.Box({0, -42, -100}, {220, 16, 1000}, c.hullDark);
-  for (float x : {-120.0f, 120.0f}) b.Box({x, 4, 100}, {10, 72, 800}, c.accent);
+  for (float x : {-120.0f, 120.0f}) b.Box({x, 6, 100}, {6, 12, 800}, c.accent);
   for (int i = 0; i < 10; ++i) b.Box({0, 60, -520.0f + 90.0f * static_cast<float>(i)}, {60, 6, 30}, c.hullDark);
   b.Box({0, 90, -380}, {50, 60, 60}, c.hull);
 }
