@@ -260,6 +260,15 @@ TEST_F(CapitalShips, TheCoPilotChattersWithSynthesizedClipsFromTheCockpit) {
             chatter->sound_zibbet.end());
 }
 
+TEST_F(CapitalShips, TurretsTurnOnThePlayerAndFire) {
+  player->transform()->SetPosition({0, 250, 150});
+  Place("ravagerNormal");
+  Frames(3 * 60);
+  int bolts = 0;
+  for (GameObject* o : world->objects()) bolts += o->name() == "CapitalTurretBolt(Clone)" ? 1 : 0;
+  EXPECT_GT(bolts, 0);
+}
+
 TEST_F(CapitalShips, AcesFlyByThemselves) {
   float x = 0.0f;
   for (const char* group : {"DrekkDefender", "MorvathDrekk"}) {
