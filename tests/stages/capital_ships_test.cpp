@@ -269,6 +269,18 @@ TEST_F(CapitalShips, TurretsTurnOnThePlayerAndFire) {
   EXPECT_GT(bolts, 0);
 }
 
+TEST_F(CapitalShips, TheMothershipTakesEnemyFireButNotItsOwnSides) {
+  GameObject* ship = Place("mship");
+  auto* hp = ship->GetComponent<sortie::DamageManager>();
+  ASSERT_NE(hp, nullptr);
+  EXPECT_NE(ship->GetComponent<platform::Collider>(), nullptr);
+  GameObject* enemy = Make("Drekk Fighter(Clone)");
+  hp->ApplyDamage(100, Make("Korvane Flighter(Clone)"));
+  EXPECT_EQ(hp->HP, hp->HPmax);
+  hp->ApplyDamage(100, enemy);
+  EXPECT_EQ(hp->HP, hp->HPmax - 100);
+}
+
 TEST_F(CapitalShips, AcesFlyByThemselves) {
   float x = 0.0f;
   for (const char* group : {"DrekkDefender", "MorvathDrekk"}) {

@@ -4,6 +4,7 @@
 #include "combat/death_reactions.h"
 #include "content/capital/capital_parts.h"
 #include "content/capital/capital_templates.h"
+#include "platform/physics/collider.h"
 #include "platform/scene/templates.h"
 #include "platform/scene/transform.h"
 
@@ -48,7 +49,9 @@ GameObject* BuildMothership(World& w, const char* name) {
   hp->mship = true;
   hp->HP = hp->HPmax = 30000;
   hp->Effect = kBigExplosion;
-  Solid(Node(w, root, "Hull"), {250, 110, 500});
+  // The hull box sits on the ship itself, so the enemies' bolts reach its hit points.
+  auto* box = root->AddComponent<platform::BoxCollider>();
+  box->size = {250, 110, 500};
   return root;
 }
 
