@@ -2,6 +2,7 @@
 
 #include "content/capital/capital_ships.h"
 #include "content/demo_scene.h"
+#include "content/flight/flight_scene.h"
 #include "content/ground/ground_content.h"
 #include "content/hangar_scene.h"
 #include "content/menu_scene.h"
@@ -16,6 +17,7 @@ void RegisterAll() {
   ground::RegisterGroundContent();
   RegisterHangarScene();
   RegisterMenuScene();
+  flight::RegisterFlightScene();
   RegisterCapitalShips();
 }
 

@@ -1,0 +1,185 @@
+#include "content/bot/bot_pilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "missions/menu_start_record.h"
+#include "piloting/flight_system.h"
+#include "platform/input.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/world.h"
+
+namespace content::bot {
+
+using platform::GameObject;
+using platform::Quat;
+using platform::Vec2;
+using platform::Vec3;
+using R = sortie::MenuStartRecord;
+
+namespace {
+
+constexpr float kAvoidRange = 45.0f;
+/// The device is held flat while the controls calibrate the tilt at the start of the mission.
+constexpr float kCalibrationTime = 0.25f;
+
+float Sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
+
+/// Degrees to turn right (yaw) and down (pitch) to point at a local direction.
+Vec2 Errors(Vec3 local) {
+  const float flat = std::sqrt(local.x * local.x + local.z * local.z);
+  return {std::atan2(local.x, local.z) * platform::kRad2Deg, std::atan2(-local.y, flat) * platform::kRad2Deg};
+}
+
+}  // namespace
+
+BotPilot::BotPilot(platform::World& world) : BotPilot(world, Settings{}) {}
+
+BotPilot::BotPilot(platform::World& world, Settings settings) : world_(world), settings_(settings) {}
+
+Vec2 BotPilot::DesktopAxesFor(Vec2 stick) {
+  // The controls negate an axis whose reversal setting is 0.
+  return {R::isXReverse == 0 ? -stick.x : stick.x, R::isYReverse == 0 ? -stick.y : stick.y};
+}
+
+Vec3 BotPilot::TiltFor(Vec2 stick) {
+  const float sens = R::control_sen >= 1 && R::control_sen <= 9 ? static_cast<float>(R::control_sen) : 5.0f;
+  // Under tilt the controls negate an axis whose reversal setting is 1.
+  const float x = (R::isXReverse == 1 ? -stick.x : stick.x) / sens;
+  const float y = (R::isYReverse == 1 ? -stick.y : stick.y) / sens;
+  return {x, y, -std::sqrt(std::max(0.0f, 1.0f - x * x - y * y))};
+}
+
+GameObject* BotPilot::Player() const { return world_.FindWithTag("User"); }
+
+void BotPilot::Observe(float now) {
+  std::erase_if(tracks_, [](const Track& t) { return !t.object || t.object->destroyRequested(); });
+  for (GameObject* o : world_.FindGameObjectsWithTag("Enemy")) {
+    const Vec3 p = o->transform()->position();
+    auto it = std::find_if(tracks_.begin(), tracks_.end(), [o](const Track& t) { return t.object == o; });
+    if (it == tracks_.end()) {
+      tracks_.push_back({o, p, {}, now});
+      continue;
+    }
+    const float dt = now - it->seen;
+    if (dt > 1e-4f) {
+      // Smoothed, so one jumpy frame does not throw the lead off.
+      it->velocity = Vec3::Lerp(it->velocity, (p - it->position) / dt, 0.5f);
+      it->position = p;
+      it->seen = now;
+    }
+  }
+}
+
+BotPilot::Track* BotPilot::Choose(const Vec3& here, const Vec3& forward) {
+  // Near and ahead is best; a target stays until something clearly better shows up.
+  auto cost = [&](const Track& t) {
+    const Vec3 d = t.position - here;
+    const float dist = d.Magnitude();
+    const float ahead = dist > 1e-3f ? Vec3::Dot(d / dist, forward) : 1.0f;
+    return dist * (1.6f - 0.6f * ahead);
+  };
+  Track* best = nullptr;
+  Track* current = nullptr;
+  for (Track& t : tracks_) {
+    if (t.object == target_.Get()) current = &t;
+    if (!best || cost(t) < cost(*best)) best = &t;
+  }
+  if (current && best && cost(*best) > 0.6f * cost(*current)) best = current;
+  target_ = best ? best->object : nullptr;
+  return best;
+}
+
+void BotPilot::Drive() {
+  GameObject* player = Player();
+  if (!player) {
+    Write({});
+    return;
+  }
+  const float now = world_.time.time;
+  Observe(now);
+  const platform::Transform* t = player->transform();
+  const Vec3 here = t->position();
+  const Vec3 forward = t->forward();
+  const Quat toLocal = t->rotation().Inverse();
+  if (!centreKnown_) {
+    battleCentre_ = here;
+    centreKnown_ = true;
+  }
+
+  Decision d;
+  Vec3 aim = here + forward * 100.0f;
+  float distance = 0.0f;
+  if (Track* target = Choose(here, forward)) {
+    distance = Vec3::Distance(target->position, here);
+    // Lead by the bolt's flight time, twice over so the lead itself is aimed at.
+    float lead = distance / settings_.boltSpeed;
+    Vec3 p = target->position + target->velocity * lead;
+    lead = Vec3::Distance(p, here) / settings_.boltSpeed;
+    aim = target->position + target->velocity * lead;
+    d.hasTarget = true;
+  }
+  if (Vec3::Distance(here, battleCentre_) > settings_.leash && (!d.hasTarget || distance > 400.0f)) {
+    aim = battleCentre_;
+    d.hasTarget = false;
+  }
+
+  const Vec2 err = Errors(toLocal * (aim - here));
+  // Feed the sight line's own turn forward, so a crossing target is tracked without lagging.
+  Vec2 feed{};
+  const Vec3 los = (aim - here).Normalized();
+  const float dt = now - lastTime_;
+  if (haveLos_ && dt > 1e-4f && d.hasTarget) {
+    const Vec3 turn = toLocal * (Vec3::Cross(lastLos_, los) / dt);
+    // A full stick turns RotationSpeed x 0.03 degrees per physics step.
+    const float fullRate = sortie::FlightSystem::RotationSpeedForSensitivity(R::control_sen) * 0.03f /
+                           std::max(world_.time.fixedDeltaTime, 1e-3f);
+    feed = Vec2{turn.y, turn.x} * (platform::kRad2Deg / fullRate);
+  }
+  lastLos_ = los;
+  lastTime_ = now;
+  haveLos_ = true;
+  d.stick = {platform::Clamp(err.x / settings_.fullDeflection + feed.x, -1.0f, 1.0f),
+             platform::Clamp(err.y / settings_.fullDeflection + feed.y, -1.0f, 1.0f)};
+
+  // Anything about to fill the windscreen, or the target itself at point-blank range: pull away.
+  auto avoid = [&](const Vec3& other) {
+    const Vec3 local = toLocal * (other - here);
+    if (local.z <= 0.0f) return;
+    breakOffUntil_ = now + settings_.breakOffTime;
+    breakOffStick_ = {-Sign(local.x), local.y > 0.0f ? 1.0f : -1.0f};
+  };
+  for (const char* tag : {"Enemy", "Player"})
+    for (GameObject* o : world_.FindGameObjectsWithTag(tag))
+      if (Vec3::Distance(o->transform()->position(), here) < kAvoidRange) avoid(o->transform()->position());
+  if (d.hasTarget && distance < settings_.breakOffRange && breakOffUntil_ < now) avoid(aim);
+  if (now < breakOffUntil_) {
+    d.stick = breakOffStick_;
+    d.breakingOff = true;
+  }
+
+  const float offNose = std::sqrt(err.x * err.x + err.y * err.y);
+  const float cone = std::max(settings_.fireCone, std::atan2(4.0f, std::max(distance, 1.0f)) * platform::kRad2Deg);
+  d.fire = d.hasTarget && !d.breakingOff && distance < settings_.fireRange && offNose < cone;
+  d.boost = !d.breakingOff && (!d.hasTarget || distance > 550.0f) && offNose < 25.0f;
+  Write(d);
+}
+
+void BotPilot::Write(const Decision& d) {
+  platform::Input& in = world_.input;
+  if (R::isctype1 == 1) {
+    const Vec2 axes = DesktopAxesFor(d.stick);
+    in.SetAxis("Horizontal", axes.x);
+    in.SetAxis("Vertical", axes.y);
+  } else {
+    in.SetAxis("Horizontal", 0.0f);
+    in.SetAxis("Vertical", 0.0f);
+    in.SetAcceleration(world_.time.time < kCalibrationTime ? Vec3{0.0f, 0.0f, -1.0f} : TiltFor(d.stick));
+  }
+  in.SetButton("XBox_A", d.fire);
+  if (d.boost != boosting_) in.SetKey(platform::Key::Z, d.boost);
+  boosting_ = d.boost;
+  last_ = d;
+}
+
+}  // namespace content::bot

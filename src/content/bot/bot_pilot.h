@@ -1,0 +1,83 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/scene/object.h"
+
+namespace platform {
+class GameObject;
+class World;
+}  // namespace platform
+
+namespace content::bot {
+
+/// A stand-in player for headless runs of the dogfight missions. Like a player watching the
+/// screen it only looks at where craft are and which way its own craft points, and it acts only
+/// through the inputs a player has: the steering axes (or the tilt, under tilt control), the fire
+/// button and the speed keys. It picks the nearest enemy, leads it, fires when the nose is on it,
+/// breaks off before a collision and keeps near the battle.
+class BotPilot {
+ public:
+  struct Settings {
+    float boltSpeed = 480.0f;     ///< for the lead
+    float fireRange = 650.0f;
+    float fireCone = 0.8f;        ///< degrees off the lead point, at least
+    float fullDeflection = 3.0f;  ///< degrees of error that call for a full stick
+    float breakOffRange = 70.0f;
+    float breakOffTime = 1.3f;
+    float leash = 1700.0f;        ///< how far from the battle centre it strays before turning back
+  };
+
+  explicit BotPilot(platform::World& world);
+  BotPilot(platform::World& world, Settings settings);
+
+  /// Writes this frame's input from the current picture; call before each frame.
+  void Drive();
+
+  /// What the pilot decided last frame (tests and logs).
+  struct Decision {
+    platform::Vec2 stick;  ///< (yaw, pitch) wanted of the craft, -1..1; positive yaw turns right, positive pitch dives
+    bool fire = false;
+    bool boost = false;
+    bool breakingOff = false;
+    bool hasTarget = false;
+  };
+  const Decision& last() const { return last_; }
+
+  /// The axis values that give a wanted (yaw, pitch) under the record's reversal settings, as the
+  /// player controls read the desktop axes: "Horizontal" then "Vertical".
+  static platform::Vec2 DesktopAxesFor(platform::Vec2 stick);
+  /// The device tilt that gives a wanted (yaw, pitch) under tilt control, for a device calibrated
+  /// flat at the start, with the record's sensitivity and reversal settings.
+  static platform::Vec3 TiltFor(platform::Vec2 stick);
+
+ private:
+  struct Track {
+    platform::Ref<platform::GameObject> object;
+    platform::Vec3 position;
+    platform::Vec3 velocity;
+    float seen = 0.0f;
+  };
+  platform::GameObject* Player() const;
+  void Observe(float now);
+  Track* Choose(const platform::Vec3& here, const platform::Vec3& forward);
+  void Write(const Decision& d);
+
+  platform::World& world_;
+  Settings settings_;
+  std::vector<Track> tracks_;
+  platform::Ref<platform::GameObject> target_;
+  platform::Vec3 battleCentre_{};
+  bool centreKnown_ = false;
+  float breakOffUntil_ = -1.0f;
+  platform::Vec2 breakOffStick_{};
+  bool boosting_ = false;
+  platform::Vec3 lastLos_{};
+  float lastTime_ = 0.0f;
+  bool haveLos_ = false;
+  Decision last_;
+};
+
+}  // namespace content::bot

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "content/bot/bot_pilot.h"
+#include "craft/ai_controller.h"
+#include "craft/spawners.h"
+#include "flight_fixture.h"
+#include "piloting/flight_system.h"
+#include "platform/physics/rigidbody.h"
+
+namespace {
+
+using content::bot::BotPilot;
+using platform::GameObject;
+using platform::Vec3;
+using R = sortie::MenuStartRecord;
+
+struct Controls {
+  int isXReverse, isYReverse, isctype1;
+};
+
+struct AimCase {
+  Controls controls;
+  Vec3 offset;  ///< where the target sits, from the craft, in its frame at the start
+};
+
+/// A lone target that holds still, in an otherwise quiet scene.
+class BotAim : public flight_test::FlightTest, public ::testing::WithParamInterface<AimCase> {
+ protected:
+  GameObject* QuietScene(Vec3 offset) {
+    Load(0, 0);
+    for (auto* s : world->FindObjectsOfType<sortie::CraftSpawner>()) s->gameObject()->SetActive(false);
+    Frames(1);
+    for (const char* tag : {"Enemy", "Player"})
+      for (GameObject* o : world->FindGameObjectsWithTag(tag)) world->Destroy(o);
+    GameObject* player = world->FindWithTag("User");
+    GameObject* target = world->Instantiate("Drekk Fighter", player->transform()->TransformPoint(offset),
+                                            platform::Quat::Identity());
+    target->GetComponent<sortie::AIController>()->SetEnabled(false);
+    target->GetComponent<sortie::FlightSystem>()->SetEnabled(false);
+    return target;
+  }
+  static float AngleOffNose(GameObject* from, GameObject* to) {
+    const Vec3 d = (to->transform()->position() - from->transform()->position()).Normalized();
+    return std::acos(std::fmin(1.0f, Vec3::Dot(d, from->transform()->forward()))) * platform::kRad2Deg;
+  }
+};
+
+TEST_P(BotAim, TurnsOntoItsTargetWhateverTheReversalSettings) {
+  const AimCase c = GetParam();
+  R::isXReverse = c.controls.isXReverse;
+  R::isYReverse = c.controls.isYReverse;
+  R::isctype1 = c.controls.isctype1;
+  GameObject* target = QuietScene(c.offset);
+  GameObject* player = world->FindWithTag("User");
+  const float before = AngleOffNose(player, target);
+  ASSERT_GT(before, 20.0f);
+  BotPilot bot(*world);
+  float best = before;
+  for (int i = 0; i < 90; ++i) {
+    bot.Drive();
+    host->RunFrame();
+    best = std::fmin(best, AngleOffNose(player, target));
+  }
+  EXPECT_LT(best, 3.0f) << "started " << before << " degrees off";
+  EXPECT_TRUE(bot.last().hasTarget);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SignRules, BotAim,
+    ::testing::Values(
+        // A fresh install: joystick control, X not reversed, Y reversed.
+        AimCase{{0, 1, 1}, {150, 0, 200}}, AimCase{{0, 1, 1}, {0, -150, 200}}, AimCase{{0, 1, 1}, {-150, 120, 200}},
+        AimCase{{1, 0, 1}, {150, 0, 200}}, AimCase{{1, 0, 1}, {0, 150, 200}}, AimCase{{0, 0, 1}, {-150, -120, 200}},
+        AimCase{{1, 1, 1}, {150, 120, 200}},
+        // Any value other than 0 is not reversed on the desktop axes.
+        AimCase{{2, 2, 1}, {-150, 120, 200}},
+        // Tilt control reverses on 1, the other way round.
+        AimCase{{0, 1, 2}, {150, -120, 200}}, AimCase{{1, 0, 2}, {-150, 120, 200}}));
+
+TEST(BotMapping, AxesUndoTheControlsReversal) {
+  flight_test::ResetStatics();
+  struct Case {
+    int x, y;
+    platform::Vec2 axes;
+  };
+  // Wanting right and down: the desktop negates on 0, passes anything else.
+  for (const Case& c : {Case{0, 0, {-1, -1}}, Case{0, 1, {-1, 1}}, Case{1, 0, {1, -1}}, Case{1, 1, {1, 1}},
+                        Case{3, 3, {1, 1}}}) {
+    R::isXReverse = c.x;
+    R::isYReverse = c.y;
+    EXPECT_EQ(BotPilot::DesktopAxesFor({1, 1}), c.axes) << c.x << "," << c.y;
+  }
+  // Tilt: a full stick is the sensitivity's share of a g, reversed on 1.
+  R::control_sen = 4;
+  R::isXReverse = 1;
+  R::isYReverse = 0;
+  const Vec3 tilt = BotPilot::TiltFor({1, 1});
+  EXPECT_FLOAT_EQ(tilt.x, -0.25f);
+  EXPECT_FLOAT_EQ(tilt.y, 0.25f);
+  EXPECT_NEAR(tilt.SqrMagnitude(), 1.0f, 1e-5f);
+  flight_test::ResetStatics();
+}
+
+}  // namespace
