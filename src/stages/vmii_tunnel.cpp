@@ -53,6 +53,12 @@ void VMII_Tunnel::All_door_Open() {
 }
 
 void VMII_Tunnel::print_time() {
+  // Reaching the exit drops the counter below 1; a tick due in the same frame must not put the
+  // seconds back before the interface has seen the win.
+  if (GameManagerState::game_pass_cnt < 1) {
+    CancelInvoke("print_time");
+    return;
+  }
   GameManagerState::game_pass_cnt = time_left;
   if (time_left > 0) time_left -= 1;
 }

@@ -123,6 +123,18 @@ TEST_F(Tunnel, OpeningAgainRestartsTheClock) {
   EXPECT_FALSE(craft);
 }
 
+TEST_F(Tunnel, TheExitReachedOnNormalKeepsTheWinFromTheNextTick) {
+  Build(1);
+  tunnel->All_door_Open();
+  Seconds(30.5f);
+  EXPECT_EQ(GameManagerState::game_pass_cnt, 50);
+  // What booking "Exit" does to the counter.
+  GameManagerState::game_pass_cnt = 0;
+  Seconds(2.0f);
+  EXPECT_EQ(GameManagerState::game_pass_cnt, 0);
+  EXPECT_FALSE(tunnel->IsInvoking("print_time"));
+}
+
 TEST_F(Tunnel, TheReactorsDeathOpensTheDoors) {
   Build(0);
   sortie::EnemyDead* reactor = Target("Reactor(Clone)");
