@@ -38,16 +38,17 @@ GameObject* BuildCannon(World& w, int hp) {
 
 void ProtonMount(MeshBuilder& b) {
   const kit::ColorFamily& c = Drekk();
-  b.TruncatedCone({0, 0, 0}, 34, 22, 40, 12, c.hullDark);
-  b.UvSphere({0, 0, 26}, 20, 12, 6, c.hull);
-  b.CylinderBetween({0, 0, 30}, {0, 0, 90}, 6, 10, c.hullDark);
-  b.Torus({0, 0, 88}, 8, 2, 10, 5, kit::GlowColor(kit::Glow::Blue));
+  b.Asteroid({0, -34, 0}, 36, 1, 0.3f, 13u, kit::colors::kMetalDark);
+  b.Cylinder({0, -8, 0}, 20, 14, 12, c.hullDark);
+  b.UvSphere({0, 8, 0}, 16, 12, 6, c.hullLight);
+  b.CylinderBetween({0, 10, 8}, {0, 10, 70}, 4, 10, c.hull);
+  b.Torus({0, 10, 40}, 7, 2, 10, 5, c.accent);
+  b.Torus({0, 10, 68}, 6, 2, 10, 5, kit::GlowColor(kit::Glow::Blue));
 }
 
 GameObject* BuildProtonCannon(World& w) {
   GameObject* root = Node(w, nullptr, "ProtonCannon");
   GameObject* gun = Turret(w, root, "ProtonCannon", {}, 500, 1100, Drekk());
-  gun->transform()->SetLocalScale({2, 2, 2});
   Look(Node(w, gun, "Barrel"), "proton_cannon", ProtonMount);
   gun->GetComponent<sortie::EnemyDead>()->ScoreAdd = 600;
   return root;
