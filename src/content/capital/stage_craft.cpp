@@ -26,15 +26,23 @@ const kit::ColorFamily& Union() { return kit::Family(kit::Side::Union); }
 
 // [SECTION] corvettes
 
+// A blockade-runner shape: hammerhead bow, long spine, a wide engine block of twelve nozzles.
 void CorvetteHull(MeshBuilder& b, const kit::ColorFamily& c) {
-  b.Box({0, 0, 60}, {40, 40, 120}, c.hull);
-  b.TaperedBox({0, 0, 150}, {40, 40, 60}, {20, 24}, {0, 0}, c.hullLight);
+  b.TaperedBox({0, 0, 150}, {50, 30, 50}, {56, 22}, {0, 0}, c.hullLight);
+  b.Box({0, 0, 182}, {56, 22, 14}, c.hull);
+  b.Box({0, 0, 188.5f}, {40, 4, 1}, kit::GlowColor(kit::Glow::Orange));
+  b.Cylinder({0, 0, 60}, 16, 130, 10, c.hull);
+  b.Box({0, 22, 40}, {10, 20, 50}, c.accent);
+  for (float side : {-1.0f, 1.0f}) {
+    b.Box({side * 30, 0, 60}, {8, 4, 110}, c.hullDark);
+    b.Box({side * 34, 0, 10}, {20, 50, 6}, c.trim);
+  }
   b.Box({0, 0, -40}, {90, 60, 80}, c.hullDark);
+  b.Box({0, 32, -40}, {70, 6, 60}, c.hull);
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 4; ++j)
       b.Cylinder({-30.0f + 20.0f * static_cast<float>(j), -18.0f + 18.0f * static_cast<float>(i), -82}, 7, 6, 8,
                  c.engine);
-  b.Box({0, 34, -10}, {16, 30, 40}, c.accent);
 }
 
 GameObject* Corvette(World& w, const std::string& name, bool protectedShip) {
