@@ -5,6 +5,7 @@
 
 #include "app/data_dir.h"
 #include "content/content.h"
+#include "content/sim/flight_sim.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/log.h"
 #include "platform/scene/world.h"
@@ -34,6 +35,16 @@ int RunWindow(const Options& o) {
   content::RegisterAll();
   platform::World world(o.seed);
   platform::desktop::WindowOptions window = WindowFor(o);
+
+  // A mission opened from the command line starts from the record as the menu would leave it.
+  if (o.command == "play" || (o.command == "shot" && o.scene == "xflight")) {
+    content::sim::SimOptions choice;
+    choice.campaign = o.campaign == "republic" ? 1 : 0;
+    choice.mission = o.mission;
+    choice.difficulty = DifficultyIndex(o.difficulty);
+    choice.fighter = o.fighter;
+    content::sim::PrepareRecord(choice);
+  }
 
   if (o.command == "shot") {
     std::string scene = o.scene;

@@ -92,12 +92,16 @@ Outcome Judge(platform::World& w, const Readings& seen) {
 
 }  // namespace
 
+void PrepareRecord(const SimOptions& o) {
+  R::Load();
+  ApplyChoices(o);
+}
+
 SimResult RunFlightSim(const SimOptions& o) {
   SimResult r;
   const auto start = std::chrono::steady_clock::now();
   RegisterAll();
-  R::Load();
-  ApplyChoices(o);
+  PrepareRecord(o);
   sortie::CraftSpawner::ResetSpawned();
   sortie::GameUIState::victory = false;
   sortie::GameUIState::modestatic = 0;

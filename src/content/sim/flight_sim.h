@@ -34,6 +34,11 @@ struct SimResult {
 /// then books a victory the way the game does. The store must be set up by the caller.
 SimResult RunFlightSim(const SimOptions& options);
 
+/// The record as the menu leaves it when this mission is started: the menu's load from the
+/// current store, then the choices applied and saved as its buttons would. `sortie play` and
+/// `sortie shot --scene xflight` start from it too.
+void PrepareRecord(const SimOptions& options);
+
 /// The result as the one JSON line the command prints (no newline).
 std::string ToJson(const SimResult& r, double peakRssMb);
 
