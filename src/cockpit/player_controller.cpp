@@ -122,7 +122,9 @@ void PlayerController::DesktopSteering() {
   if (tempx != 0.0f || tempy != 0.0f) {
     dir_desktop = {tempx, tempy};
     if (R::isYReverse == 0) dir_desktop.y = -dir_desktop.y;
-    if (R::isXReverse == 0) dir_desktop.x = -dir_desktop.x;
+    // X follows the joystick's and tilt's toggle (reversed on 1), so the right key turns right
+    // on a fresh install; Y keeps the desktop rule (nose down on the up key unless reversed).
+    if (R::isXReverse == 1) dir_desktop.x = -dir_desktop.x;
     flight->AxisControl(dir_desktop);
     SteeringVelocity();
     flight->TurnControl(dir_desktop.x);

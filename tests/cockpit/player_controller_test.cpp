@@ -324,12 +324,12 @@ TEST_P(SignTable, EachSourceAppliesTheReversalItsOwnWay) {
   EXPECT_NEAR(cmd.y, c.y, 1e-3f);
 }
 
-// The desktop reverses when the setting is 0, the touch controls when it is 1; the joystick's
-// y passes unchanged for any non-zero setting.
+// X reverses on 1 for every source; the desktop's y reverses on 0, the touch controls' on 1; the
+// joystick's y passes unchanged for any non-zero setting.
 INSTANTIATE_TEST_SUITE_P(
     Table, SignTable,
-    ::testing::Values(SignCase{Source::Desktop, 0, 0, -0.5f, -0.25f}, SignCase{Source::Desktop, 1, 0, 0.5f, -0.25f},
-                      SignCase{Source::Desktop, 0, 1, -0.5f, 0.25f}, SignCase{Source::Desktop, 1, 1, 0.5f, 0.25f},
+    ::testing::Values(SignCase{Source::Desktop, 0, 0, 0.5f, -0.25f}, SignCase{Source::Desktop, 1, 0, -0.5f, -0.25f},
+                      SignCase{Source::Desktop, 0, 1, 0.5f, 0.25f}, SignCase{Source::Desktop, 1, 1, -0.5f, 0.25f},
                       SignCase{Source::Desktop, 2, 2, 0.5f, 0.25f},
                       SignCase{Source::Joystick, 0, 0, 0.5f, -0.25f}, SignCase{Source::Joystick, 1, 0, -0.5f, -0.25f},
                       SignCase{Source::Joystick, 0, 1, 0.5f, 0.25f}, SignCase{Source::Joystick, 1, 1, -0.5f, 0.25f},

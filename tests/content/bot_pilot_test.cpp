@@ -85,8 +85,8 @@ TEST(BotMapping, AxesUndoTheControlsReversal) {
     int x, y;
     platform::Vec2 axes;
   };
-  // Wanting right and down: the desktop negates on 0, passes anything else.
-  for (const Case& c : {Case{0, 0, {-1, -1}}, Case{0, 1, {-1, 1}}, Case{1, 0, {1, -1}}, Case{1, 1, {1, 1}},
+  // Wanting right and down: the desktop negates x on 1 and y on 0.
+  for (const Case& c : {Case{0, 0, {1, -1}}, Case{0, 1, {1, 1}}, Case{1, 0, {-1, -1}}, Case{1, 1, {-1, 1}},
                         Case{3, 3, {1, 1}}}) {
     R::isXReverse = c.x;
     R::isYReverse = c.y;

@@ -38,8 +38,8 @@ BotPilot::BotPilot(platform::World& world) : BotPilot(world, Settings{}) {}
 BotPilot::BotPilot(platform::World& world, Settings settings) : world_(world), settings_(settings) {}
 
 Vec2 BotPilot::DesktopAxesFor(Vec2 stick) {
-  // The controls negate an axis whose reversal setting is 0.
-  return {R::isXReverse == 0 ? -stick.x : stick.x, R::isYReverse == 0 ? -stick.y : stick.y};
+  // The controls negate x when its reversal setting is 1 and y when its setting is 0.
+  return {R::isXReverse == 1 ? -stick.x : stick.x, R::isYReverse == 0 ? -stick.y : stick.y};
 }
 
 Vec3 BotPilot::TiltFor(Vec2 stick) {
