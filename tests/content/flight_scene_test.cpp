@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/templates.h"
+#include "platform/gui/ui_elements.h"
+#include "platform/touch/joystick.h"
+#include "screens/game_ui.h"
 #include "targeting/indicator.h"
 
 namespace {
@@ -238,6 +242,46 @@ TEST_F(FlightTest, PresetGroupsBreakUpIntoTaggedFighters) {
   const auto fighters = Named("Drekk Fighter(Clone)");
   EXPECT_EQ(fighters.size(), 6u);
   for (GameObject* f : fighters) EXPECT_EQ(f->tag(), "Enemy");
+}
+
+TEST_F(FlightTest, TheInterfaceDrivesTheFlownCraft) {
+  Load(0, 2);
+  Frames(2);
+  auto* ui = world->FindObjectOfType<sortie::GameUI>();
+  ASSERT_NE(ui, nullptr);
+  auto* controls = world->FindObjectOfType<sortie::PlayerController>();
+  EXPECT_EQ(ui->play.Get(), controls);
+  EXPECT_EQ(ui->life.Get(), controls->GetComponent<sortie::DamageManager>());
+  EXPECT_EQ(ui->Mode, sortie::GameUIBase::MODE_FLIGHT);
+
+  // The fire button on the screen holds the trigger while the finger stays down.
+  const platform::Rect fire = ui->Fire_But->GetComponent<platform::UiButton>()->ScreenRect();
+  host->PointerDown({fire.x + fire.width * 0.5f, fire.y + fire.height * 0.5f});
+  Frames(1);
+  EXPECT_TRUE(sortie::PlayerControllerState::but_onfire);
+  host->PointerUp({fire.x + fire.width * 0.5f, fire.y + fire.height * 0.5f});
+  Frames(1);
+  EXPECT_FALSE(sortie::PlayerControllerState::but_onfire);
+
+  // The stick's moves reach the flown craft; under the joystick control type the speed pair beside
+  // the fire button shows, the tilt pair does not.
+  auto* stick = world->FindObjectOfType<platform::Joystick>();
+  ASSERT_NE(stick, nullptr);
+  EXPECT_EQ(stick->Name(), sortie::PlayerController::kJoystickName);
+  EXPECT_NE(std::find(stick->receivers.begin(), stick->receivers.end(), controls->gameObject()),
+            stick->receivers.end());
+  EXPECT_TRUE(ui->SpeedUp_But->activeSelf());
+  EXPECT_FALSE(ui->SpeedUp2_But->activeSelf());
+  // Every button sits on the screen.
+  const platform::Vec2 screen = world->screenSize();
+  for (const auto* b : {&ui->Fire_But, &ui->S_Wep_But, &ui->S_Cam_But, &ui->Pause_But, &ui->SpeedUp_But,
+                        &ui->SpeedDn_But, &ui->SpeedUp2_But, &ui->SpeedDn2_But}) {
+    const platform::Rect r = (*b)->GetComponent<platform::UiButton>()->ScreenRect();
+    EXPECT_GE(r.x, 0.0f);
+    EXPECT_GE(r.y, 0.0f);
+    EXPECT_LE(r.xMax(), screen.x);
+    EXPECT_LE(r.yMax(), screen.y);
+  }
 }
 
 TEST_F(FlightTest, ShortFlightWritesNoComplaints) {

@@ -296,7 +296,6 @@ void BuildOrvel(Parts& p) {
     Barrel(p, {s * 3.4f, 0.0f, -2.4f}, 1.4f, 0.12f, f.hullDark);
   });
   std::swap(p.model.guns[0], p.model.guns[1]);
-  Bar(b, {0.0f, 0.4f, -2.2f}, {0.0f, 3.1f, -2.2f}, 0.22f, 0.5f, f.hullDark);
   b.Box({0.0f, 0.62f, 3.4f}, {0.3f, 0.06f, 3.6f}, f.accent);
   Both([&](float s) { Engine(p, {s * 0.42f, 0.0f, -5.05f}, 0.38f, 0.3f, f.hullDark, 6); });
   std::swap(p.model.engines[0], p.model.engines[1]);

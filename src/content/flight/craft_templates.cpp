@@ -91,8 +91,9 @@ std::vector<ParticleEmitter*> AddJets(World& w, GameObject* root, const CraftMod
     e->endSizeFactor = 0.35f;
     e->startLifetime = lifetime;
     e->startSpeed = 12.0f;
-    e->emissionRate = 110.0f;
-    e->maxParticles = 60;
+    // Dense enough that the flame reads as one plume at cruise speed.
+    e->emissionRate = 260.0f;
+    e->maxParticles = 90;
     e->startColor = {std::min(1.0f, glow.r * 1.1f + 0.25f), std::min(1.0f, glow.g * 1.1f + 0.25f),
                      std::min(1.0f, glow.b * 1.1f + 0.25f), 0.95f};
     e->endColor = kit::WithAlpha(glow, 0.0f);
@@ -139,6 +140,7 @@ ParticleEmitter* AddDamageSmoke(World& w, GameObject* root, float scale) {
   e->startColor = {0.3f, 0.28f, 0.27f, 0.6f};
   e->endColor = {0.15f, 0.15f, 0.15f, 0.0f};
   e->additive = false;
+  e->texture = kit::Sprite(kit::SpriteId::Smoke);
   return e;
 }
 
@@ -307,7 +309,9 @@ GameObject* BuildPlayerCraft(World& w, int campaign, int fighter) {
   };
   const float length = m.boundsMax.z - m.boundsMin.z;
   const float height = m.boundsMax.y - m.boundsMin.y;
-  Ref<Transform> front = mount("CockpitCamera", m.cockpit, m.cockpit + Vec3{0.0f, 0.0f, 10.0f});
+  // The pilot's eye sits forward over the nose, so the view ahead is open under the cockpit frame.
+  const Vec3 eye{m.cockpit.x, m.cockpit.y, std::max(m.cockpit.z, m.boundsMax.z - 0.2f)};
+  Ref<Transform> front = mount("CockpitCamera", eye, eye + Vec3{0.0f, 0.0f, 10.0f});
   Ref<Transform> turret;
   if (kind == CraftKind::Zephran) turret = mount("TurretCamera", {0.0f, 3.2f, -1.0f}, {0.0f, 3.0f, 20.0f});
   const Vec3 tail{0.0f, m.boundsMax.y + height * 0.8f, m.boundsMin.z - length * 0.9f};

@@ -13,6 +13,7 @@
 #include "content/kit/mesh_builder.h"
 #include "content/kit/palette.h"
 #include "content/kit/sounds.h"
+#include "content/kit/sprites.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/light.h"
@@ -100,6 +101,8 @@ ParticleEmitter* AddBurst(World& w, GameObject* parent, const char* name, const 
   e->emissionRate = static_cast<float>(b.count) * 10.0f;
   e->maxParticles = b.count + 8;
   e->additive = b.additive;
+  // Smoke is drawn blended, so it needs its soft puff; the glows are the emitter's own.
+  if (!b.additive) e->texture = kit::Sprite(kit::SpriteId::Smoke);
   return e;
 }
 
@@ -218,6 +221,7 @@ GameObject* BuildMissile(World& w, bool player) {
   e->startColor = {0.75f, 0.72f, 0.68f, 0.45f};
   e->endColor = {0.4f, 0.4f, 0.42f, 0.0f};
   e->additive = false;
+  e->texture = kit::Sprite(kit::SpriteId::Smoke);
   GameObject* flame = w.CreateGameObject("Flame", o->transform());
   flame->transform()->SetLocalPosition({0.0f, 0.0f, -1.35f});
   flame->transform()->SetLocalRotation(Quat::Euler(0.0f, 180.0f, 0.0f));
@@ -237,7 +241,8 @@ GameObject* BuildMuzzle(World& w, BoltColor color) {
 
 GameObject* BuildHitSpark(World& w) {
   GameObject* o = w.CreateGameObject("spark");
-  AddBurst(w, o, "Sparks", {0.5f, 0.2f, 0.35f, 28.0f, {1.0f, 0.95f, 0.7f, 1.0f}, {1.0f, 0.5f, 0.1f, 0.0f}, 14});
+  AddBurst(w, o, "Sparks", {0.9f, 0.3f, 0.35f, 28.0f, {1.0f, 0.95f, 0.7f, 1.0f}, {1.0f, 0.5f, 0.1f, 0.0f}, 14})->texture =
+      kit::Sprite(kit::SpriteId::Spark);
   AddBurst(w, o, "Glow", {2.2f, 0.4f, 0.12f, 0.0f, {1.0f, 0.85f, 0.6f, 0.9f}, {1.0f, 0.5f, 0.2f, 0.0f}, 2});
   o->AddComponent<sortie::DeadTime>()->LifeTime = 1.0f;
   return o;
@@ -257,7 +262,8 @@ GameObject* BuildExplosion(World& w, const Blast& b) {
            {5.0f * s, 2.2f, 0.75f, 10.0f * s, {1.0f, 0.78f, 0.38f, 1.0f}, {0.9f, 0.22f, 0.05f, 0.0f}, 36, 1.0f * s});
   AddBurst(w, o, "Core", {7.0f * s, 0.3f, 0.25f, 0.0f, {1.0f, 0.97f, 0.85f, 1.0f}, {1.0f, 0.7f, 0.3f, 0.0f}, 4});
   AddBurst(w, o, "Sparks",
-           {0.7f * s, 0.2f, 1.0f, 55.0f * s, {1.0f, 0.92f, 0.6f, 1.0f}, {1.0f, 0.45f, 0.1f, 0.0f}, 40, 0.5f * s});
+           {1.2f * s, 0.3f, 1.0f, 55.0f * s, {1.0f, 0.92f, 0.6f, 1.0f}, {1.0f, 0.45f, 0.1f, 0.0f}, 40, 0.5f * s})
+      ->texture = kit::Sprite(kit::SpriteId::Spark);
   AddBurst(w, o, "Smoke",
            {4.0f * s, 2.6f, 2.4f, 5.0f * s, {0.32f, 0.3f, 0.3f, 0.55f}, {0.12f, 0.12f, 0.13f, 0.0f}, 18, 1.5f * s,
             false});

@@ -7,6 +7,7 @@
 #include "content/flight/craft_models.h"
 #include "content/flight/craft_templates.h"
 #include "content/flight/effect_templates.h"
+#include "content/flight/flight_interface.h"
 #include "content/flight/scenery_templates.h"
 #include "content/flight/template_names.h"
 #include "content/kit/palette.h"
@@ -36,11 +37,12 @@ std::vector<TemplateRef> Refs(const std::array<const char*, N>& names) {
   return {names.begin(), names.end()};
 }
 
-/// Direction the sunlight comes from.
-const Vec3 kToSun = Vec3{0.55f, 0.42f, 0.72f}.Normalized();
+/// Direction the sunlight comes from: over the player's shoulder at the start, so the enemies
+/// coming in ahead show their lit side.
+const Vec3 kToSun = Vec3{0.5f, 0.55f, -0.68f}.Normalized();
 
 void BuildLighting(World& w) {
-  w.renderSettings.ambientLight = {0.17f, 0.19f, 0.27f, 1.0f};
+  w.renderSettings.ambientLight = {0.22f, 0.24f, 0.32f, 1.0f};
   GameObject* sun = w.CreateGameObject("Sun Light");
   auto* light = sun->AddComponent<platform::Light>();
   light->color = {1.0f, 0.95f, 0.86f, 1.0f};
@@ -50,7 +52,7 @@ void BuildLighting(World& w) {
     disc->transform()->SetLocalScale({520.0f, 520.0f, 520.0f});
 }
 
-/// The chase camera with the camera set; returns the spare view the player's death switches to.
+/// The chase camera with the camera set, and under it the spare view the player's death switches to.
 GameObject* BuildCamera(World& w, GameObject* tarvoskWindow) {
   GameObject* cam = w.CreateGameObject("Main Camera");
   cam->SetTag("MainCamera");
@@ -62,7 +64,7 @@ GameObject* BuildCamera(World& w, GameObject* tarvoskWindow) {
   c->farClipPlane = 40000.0f;
   auto* view = cam->AddComponent<sortie::FlightView>();
   // Our fighters are about a dozen units long: ride well behind and a little above them.
-  view->Offset = {60.0f, 0.35f, 22.0f};
+  view->Offset = {60.0f, 0.32f, 18.0f};
   view->TARVOSKWindowObj = tarvoskWindow;
   // The spare view that takes over when the player's craft is destroyed.
   GameObject* spare = w.CreateGameObject("ExternalAudio", cam->transform());
@@ -72,7 +74,7 @@ GameObject* BuildCamera(World& w, GameObject* tarvoskWindow) {
   spareCam->farClipPlane = 40000.0f;
   spareCam->depth = 1.0f;
   spareCam->SetEnabled(false);
-  return spare;
+  return cam;
 }
 
 struct AllyPlacement {
@@ -146,7 +148,8 @@ void BuildFlightScene(World& w) {
   }
   constexpr size_t kTarvosk = 6 + 2;
   platform::Transform* window = craft[kTarvosk]->transform()->Find("Window");
-  GameObject* spare = BuildCamera(w, window ? window->gameObject() : nullptr);
+  GameObject* camera = BuildCamera(w, window ? window->gameObject() : nullptr);
+  GameObject* spare = camera->transform()->Find("ExternalAudio")->gameObject();
   for (GameObject* c : craft) {
     if (auto* dead = c->GetComponent<sortie::PlayerDead>()) dead->ExternalAudio = spare;
     c->SetActive(false);
@@ -160,6 +163,8 @@ void BuildFlightScene(World& w) {
   for (size_t i = 0; i < 4; ++i) placed[i] = PlaceAlly(w, allies[i]);
 
   BuildSpawners(w);
+  // The interface rides with the chase camera, so the trench read-out measures from the craft's wake.
+  BuildFlightInterface(w, camera, craft);
 
   // Last, so the director's setup sees every object above already in place.
   GameObject* director = w.CreateGameObject("GameManager");
