@@ -272,6 +272,9 @@ GameObject* BuildPlayerCraft(World& w, int campaign, int fighter) {
 
   auto* flight = root->AddComponent<sortie::FlightSystem>();
   flight->iskorvane = true;
+  // Wings roll back level whenever the nose is not being pulled, so a desktop pilot without a
+  // roll axis keeps the horizon.
+  flight->FixedZ = true;
 
   auto* hp = root->AddComponent<sortie::DamageManager>();
   hp->korvane = true;
@@ -283,6 +286,7 @@ GameObject* BuildPlayerCraft(World& w, int campaign, int fighter) {
   root->AddComponent<sortie::HitWillDead>();
 
   auto* controls = root->AddComponent<PlayerController>();
+  controls->SimpleControl = true;
   controls->cancel = kit::Sprite(kit::SpriteId::IconCancel);
   const std::vector<JetField> fields = JetFields(kind);
   for (size_t i = 0; i < fields.size() && i < jets.size(); ++i) (controls->*fields[i]) = jets[i];
