@@ -226,8 +226,9 @@ void BuildZephran(Parts& p) {
   b.Box({0.0f, 0.0f, 7.4f}, {2.8f, 0.9f, 1.6f}, f.hullDark);
   b.CylinderBetween({5.6f, 0.0f, 4.6f}, {8.3f, 0.0f, 8.6f}, 0.85f, 8, f.hullLight);
   b.CylinderBetween({5.2f, 0.0f, 5.2f}, {6.6f, 0.0f, 3.8f}, 0.55f, 6, f.hullDark);
-  b.Cylinder({-3.6f, 2.2f, 3.2f}, 1.1f, 0.16f, 10, f.hullLight);
-  b.CylinderBetween({-3.6f, 1.5f, 3.2f}, {-3.6f, 2.15f, 3.2f}, 0.18f, 6, f.hullDark);
+  // The dish sits aft, out of the top turret's field of view.
+  b.Cylinder({-3.4f, 2.1f, -3.4f}, 1.1f, 0.16f, 10, f.hullLight);
+  b.CylinderBetween({-3.4f, 1.4f, -3.4f}, {-3.4f, 2.05f, -3.4f}, 0.18f, 6, f.hullDark);
   Bar(b, {-1.5f, 1.32f, -4.6f}, {-4.6f, 1.05f, -5.4f}, 0.6f, 0.08f, f.accent);
   Bar(b, {1.5f, 1.32f, -4.6f}, {4.6f, 1.05f, -5.4f}, 0.6f, 0.08f, f.accent);
   // Gun turrets above and below the deck.
