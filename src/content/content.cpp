@@ -6,6 +6,7 @@
 #include "content/ground/ground_content.h"
 #include "content/hangar_scene.h"
 #include "content/menu_scene.h"
+#include "content/title_scene.h"
 
 namespace content {
 
@@ -19,6 +20,7 @@ void RegisterAll() {
   RegisterMenuScene();
   flight::RegisterFlightScene();
   RegisterCapitalShips();
+  RegisterTitleScene();
 }
 
 }  // namespace content
