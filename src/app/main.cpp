@@ -5,12 +5,7 @@
 #include "app/cli.h"
 #include "app/sim_command.h"
 #ifdef SORTIE_HAS_DESKTOP
-#include "app/data_dir.h"
 #include "app/window_command.h"
-#include "content/content.h"
-#include "platform/desktop/desktop_host.h"
-#include "platform/log.h"
-#include "platform/store.h"
 #endif
 
 int main(int argc, char** argv) {

@@ -355,6 +355,10 @@ void World::RunTimers() {
 
 // [SECTION] frame
 
+bool World::Running(const Component* c) {
+  return c && c->started_ && c->enabled_ && !c->destroyRequested_ && c->object_->activeInHierarchy();
+}
+
 void World::RunStarts() {
   // Starts may create objects whose starts join the queue; run until it is empty.
   for (size_t i = 0; i < startQueue_.size(); ++i) {
@@ -376,7 +380,7 @@ void World::RunFixedStep() {
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->enabled_ && !c->destroyRequested_ && c->object_->activeInHierarchy()) c->FixedUpdate();
+    if (Running(c)) c->FixedUpdate();
   }
   physics_->Step(time.fixedDeltaTime);
   physics_->DispatchContacts();
@@ -409,12 +413,12 @@ void World::Step(float frameDt) {
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->enabled_ && !c->destroyRequested_ && c->object_->activeInHierarchy()) c->Update();
+    if (Running(c)) c->Update();
   }
   n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->enabled_ && !c->destroyRequested_ && c->object_->activeInHierarchy()) c->LateUpdate();
+    if (Running(c)) c->LateUpdate();
   }
   RunTimers();
   FlushDestroys();
@@ -432,7 +436,7 @@ void World::RunInterface() {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
       Component* c = components_[i];
-      if (c && c->started_ && c->enabled_ && !c->destroyRequested_ && c->object_->activeInHierarchy()) c->OnGUI();
+      if (Running(c)) c->OnGUI();
     }
     gui.EndPass();
   };

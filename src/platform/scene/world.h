@@ -147,6 +147,8 @@ class World {
     bool cancelled = false;
   };
 
+  /// Started, enabled, not being destroyed, and its object active: the hooks of a frame may run.
+  static bool Running(const Component* c);
   void RunStarts();
   void RunFixedStep();
   void RunTimers();
