@@ -5,6 +5,9 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 JOBS=$(nproc)
 export SDL_AUDIODRIVER=dummy
+# llvmpipe rasterises on the caller's thread: no driver threads are left running when the leak
+# checker stops the process at exit (its tracer can crash on a thread that is going away).
+export LP_NUM_THREADS=0
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
