@@ -26,7 +26,12 @@ bool TemplateRef::Exists() const { return templates::Has(name); }
 
 namespace templates {
 
-void Register(std::string name, TemplateRecipe recipe) { Lib().recipes[std::move(name)] = std::move(recipe); }
+void Register(std::string name, TemplateRecipe recipe) {
+  // The later recipe wins; two registrations of one name are usually two content files that
+  // both think they own it, so say so.
+  if (Has(name)) log::Write("Template registered twice: " + name);
+  Lib().recipes[std::move(name)] = std::move(recipe);
+}
 
 bool Has(std::string_view name) { return Lib().recipes.find(name) != Lib().recipes.end(); }
 

@@ -28,6 +28,7 @@ struct TemplateRef {
 
 /// Process-wide library of named templates, filled by content at start-up.
 namespace templates {
+/// Adds or replaces a recipe; replacing logs "Template registered twice: <name>".
 void Register(std::string name, TemplateRecipe recipe);
 bool Has(std::string_view name);
 const TemplateRecipe* Find(std::string_view name);
