@@ -71,6 +71,7 @@ ParseResult Parse(const std::vector<std::string>& args) {
     else if (a == "--scene") { o.scene = v; ok = v == "mymenu" || v == "setupnew" || v == "xflight" || v == "demo"; }
     else if (a == "--frames") ok = ToInt(v, o.frames) && o.frames >= 1;
     else if (a == "--out") { o.out = v; ok = !v.empty(); }
+    else if (a == "--ads") { o.adsOffline = v == "offline"; ok = v == "online" || v == "offline"; }
     else if (a == "--size") {
       size_t x = v.find('x');
       ok = x != std::string::npos && ToInt(v.substr(0, x), o.width) && ToInt(v.substr(x + 1), o.height) &&
@@ -107,6 +108,8 @@ Usage:
 Common options:
   --data-dir DIR   save store and log (default $XDG_DATA_HOME/sortie, else ~/.local/share/sortie)
   --fullscreen     start in fullscreen (F11 or Alt+Enter toggles)
+  --ads online|offline
+                   the local ad service; offline fails every ad load, as without a network
   --help           this text
   --version        the version
 )";

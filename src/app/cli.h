@@ -23,6 +23,7 @@ struct Options {
   std::string out;
   int width = 1280, height = 720;
   bool fullscreen = false;
+  bool adsOffline = false;  ///< the local ad service fails every load, as without a network
 };
 
 struct ParseResult {

@@ -4,9 +4,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "app/data_dir.h"
 #include "content/sim/flight_sim.h"
+#include "platform/ads/local_ads.h"
 #include "platform/log.h"
 #include "platform/store.h"
 
@@ -30,6 +32,9 @@ int RunSim(const Options& o) {
   platform::log::SetEcho(false);
   platform::log::OpenFile(dir / "sortie.log");
   platform::prefs::SetCurrent(platform::Store::Open(dir / "save.db"));
+  platform::ads::LocalOptions ads;
+  ads.offline = o.adsOffline;
+  platform::ads::SetCurrent(std::make_unique<platform::ads::LocalService>(ads));
 
   content::sim::SimOptions sim;
   sim.campaign = o.campaign == "republic" ? 1 : 0;

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "app/data_dir.h"
 #include "content/content.h"
 #include "content/sim/flight_sim.h"
+#include "platform/ads/local_ads.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/log.h"
 #include "platform/scene/world.h"
@@ -32,6 +34,9 @@ int RunWindow(const Options& o) {
   fs::create_directories(dir, ec);
   platform::log::OpenFile(dir / "sortie.log");
   platform::prefs::SetCurrent(platform::Store::Open(dir / "save.db"));
+  platform::ads::LocalOptions ads;
+  ads.offline = o.adsOffline;
+  platform::ads::SetCurrent(std::make_unique<platform::ads::LocalService>(ads));
   content::RegisterAll();
   platform::World world(o.seed);
   platform::desktop::WindowOptions window = WindowFor(o);
