@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "content/flight/craft_models.h"
 #include "content/kit/palette.h"
 #include "content/kit/skin.h"
 #include "content/kit/sounds.h"
@@ -15,6 +17,8 @@
 #include "platform/gui/ui_elements.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_emitter.h"
 #include "platform/scene/world.h"
 #include "screens/menu_start.h"
 #include "screens/ui_objects.h"
@@ -28,6 +32,7 @@ using platform::GameObject;
 using platform::Rect;
 using platform::TextAnchor;
 using platform::TextureRef;
+using platform::Transform;
 using platform::UiButton;
 using platform::UiImage;
 using platform::UiText;
@@ -411,6 +416,194 @@ void RegisterMenuScene() {
   });
   recipe.build = BuildMenuScene;
   platform::scenes::Register("mymenu", std::move(recipe));
+  RegisterMenuBackdrop();
+}
+
+// [SECTION] backdrop
+
+void MenuBackdropFlight::Start() {
+  from_ = transform()->position();
+  if (velocity.SqrMagnitude() > 1e-6f) transform()->SetRotation(platform::Quat::LookRotation(velocity));
+}
+
+void MenuBackdropFlight::Update() {
+  const float dt = time().deltaTime;
+  age_ += dt;
+  if (loopAfter > 0.0f && age_ >= loopAfter) age_ = std::fmod(age_, loopAfter);
+  // Placed from its age rather than stepped, so a long pass does not drift.
+  transform()->SetPosition(from_ + velocity * age_);
+  if (roll != 0.0f) transform()->Rotate(platform::Vec3{0.0f, 0.0f, roll * dt});
+}
+
+int MenuBackdropSpawner::alive() const {
+  int n = 0;
+  for (const auto& r : flying_) n += r.Get() && !r.Get()->destroyRequested() ? 1 : 0;
+  return n;
+}
+
+GameObject* MenuBackdropSpawner::Launch() {
+  std::erase_if(flying_, [](const platform::Ref<GameObject>& r) { return !r.Get() || r.Get()->destroyRequested(); });
+  if (craft.empty() || static_cast<int>(flying_.size()) >= maxAlive) return nullptr;
+  const platform::TemplateRef& pick = craft[static_cast<size_t>(random().Range(0, static_cast<int>(craft.size())))];
+  // Launch and aim points lie on the same side of the line of sight, so no path crosses the camera.
+  platform::Vec2 side = random().InsideUnitCircle();
+  side = side.Length() > 0.05f ? side.Normalized() : platform::Vec2{1.0f, 0.0f};
+  const platform::Vec3 across{side.x, side.y * 0.6f, 0.0f};
+  const platform::Vec3 from = transform()->position() + across * random().Range(launchMin, launchSpread) +
+                              platform::Vec3{0.0f, 0.0f, random().Range(-0.5f, 0.5f) * launchSpread};
+  const platform::Vec3 to = aim + across * random().Range(missMin, missMax);
+  const platform::Vec3 heading = (to - from).Normalized();
+  GameObject* o = world()->Instantiate(pick, from, platform::Quat::LookRotation(heading));
+  if (!o) return nullptr;
+  auto* flight = o->AddComponent<MenuBackdropFlight>();
+  flight->velocity = heading * speed;
+  flight->roll = random().Range(-25.0f, 25.0f);
+  world()->Destroy(o, lifetime);
+  flying_.emplace_back(o);
+  return o;
+}
+
+void MenuBackdropSpawner::Update() {
+  wait_ -= time().deltaTime;
+  if (wait_ > 0.0f) return;
+  wait_ += interval * random().Range(0.7f, 1.3f);
+  Launch();
+}
+
+namespace {
+
+using flight::CraftKind;
+
+/// One backdrop craft as a child of parent: the flight scene's model with its window, engine glow
+/// and a short flame per nozzle. No body, guns or pilot: nothing in the menu shoots back.
+GameObject* AddBackdropCraft(platform::World& w, Transform* parent, const std::string& name, CraftKind kind,
+                             kit::Side side, platform::Vec3 at, float scale) {
+  using platform::ParticleEmitter;
+  const flight::CraftModel& m = flight::Model(kind, side);
+  GameObject* craft = w.CreateGameObject(name, parent);
+  craft->transform()->SetLocalPosition(at);
+  craft->transform()->SetLocalScale({scale, scale, scale});
+  craft->AddComponent<platform::MeshRenderer>(m.hull, kit::HullMaterial());
+  auto part = [&](const char* partName, const platform::MeshRef& mesh, platform::MaterialRef material) {
+    if (!mesh) return;
+    GameObject* o = w.CreateGameObject(partName, craft->transform());
+    o->AddComponent<platform::MeshRenderer>(mesh, std::move(material));
+  };
+  part("Window", m.canopy, kit::CanopyMaterial());
+  part("EngineGlow", m.glowMesh, kit::EngineGlowMaterial(m.glow));
+  const Color glow = kit::GlowColor(m.glow);
+  for (size_t i = 0; i < m.engines.size(); ++i) {
+    GameObject* jet = w.CreateGameObject("Jet" + std::to_string(i), craft->transform());
+    jet->transform()->SetLocalPosition(m.engines[i]);
+    jet->transform()->SetLocalRotation(platform::Quat::Euler(0.0f, 180.0f, 0.0f));
+    auto* e = jet->AddComponent<ParticleEmitter>();
+    e->shape = platform::EmitterShape::Cone;
+    e->shapeAngle = 3.0f;
+    e->shapeRadius = m.engineRadius * 0.45f * scale;
+    e->startSize = m.engineRadius * 2.2f * scale;
+    e->endSizeFactor = 0.3f;
+    e->startLifetime = 0.22f;
+    e->startSpeed = 10.0f;
+    e->emissionRate = 120.0f;
+    e->maxParticles = 40;
+    e->startColor = {std::min(1.0f, glow.r + 0.3f), std::min(1.0f, glow.g + 0.3f), std::min(1.0f, glow.b + 0.3f), 0.95f};
+    e->endColor = kit::WithAlpha(glow, 0.0f);
+  }
+  return craft;
+}
+
+struct Wingman {
+  CraftKind kind;
+  platform::Vec3 at;
+};
+
+void RegisterIfAbsent(const std::string& name, platform::TemplateRecipe recipe) {
+  if (!platform::templates::Has(name)) platform::templates::Register(name, std::move(recipe));
+}
+
+/// A formation that flies one pass across the view and starts over out of sight.
+void RegisterFormation(const std::string& name, kit::Side side, std::vector<Wingman> wing, platform::Vec3 velocity,
+                       float loopAfter, float scale = 1.0f) {
+  RegisterIfAbsent(name, [=](platform::World& w) {
+    GameObject* root = w.CreateGameObject(name);
+    for (size_t i = 0; i < wing.size(); ++i)
+      AddBackdropCraft(w, root->transform(), "Craft" + std::to_string(i), wing[i].kind, side, wing[i].at, scale);
+    auto* flight = root->AddComponent<MenuBackdropFlight>();
+    flight->velocity = velocity;
+    flight->loopAfter = loopAfter;
+    return root;
+  });
+}
+
+}  // namespace
+
+void RegisterMenuBackdrop() {
+  using platform::Vec3;
+  const kit::Side drekk = kit::Side::Drekk, rebels = kit::Side::Rebellion;
+  // Single fighters the spawners send.
+  const std::pair<const char*, CraftKind> enemies[] = {{"BackDrekkFighter", CraftKind::DrekkFighter},
+                                                       {"BackDrekkInterceptor", CraftKind::DrekkInterceptor}};
+  const std::pair<const char*, CraftKind> friends[] = {{"BackKorvane", CraftKind::Korvane},
+                                                       {"BackDashel", CraftKind::Dashel},
+                                                       {"BackPelorin", CraftKind::Pelorin},
+                                                       {"BackGethrin", CraftKind::Gethrin}};
+  for (const auto& [name, kind] : enemies)
+    RegisterIfAbsent(name, [n = std::string(name), kind](platform::World& w) {
+      GameObject* root = w.CreateGameObject(n);
+      AddBackdropCraft(w, root->transform(), "Craft", kind, drekk, {}, 1.0f);
+      return root;
+    });
+  for (const auto& [name, kind] : friends)
+    RegisterIfAbsent(name, [n = std::string(name), kind](platform::World& w) {
+      GameObject* root = w.CreateGameObject(n);
+      AddBackdropCraft(w, root->transform(), "Craft", kind, rebels, {}, 1.0f);
+      return root;
+    });
+
+  // The menu camera sits at (0, 0, -30) looking down +Z. Each formation starts just outside the
+  // view where the menu places it and crosses it: one climbs from below, one crosses from the
+  // left, one dives from above, and the freighter drifts slowly up from the far lower right.
+  const std::vector<Wingman> vee = {{CraftKind::DrekkFighter, {0, 0, 0}},
+                                    {CraftKind::DrekkFighter, {-14, -2, -11}},
+                                    {CraftKind::DrekkFighter, {14, -2, -11}}};
+  const std::vector<Wingman> pair = {{CraftKind::DrekkInterceptor, {0, 0, 0}},
+                                     {CraftKind::DrekkInterceptor, {-10, 3, -9}}};
+  const std::vector<Wingman> raid = {{CraftKind::DrekkBomber, {0, 0, 0}},
+                                     {CraftKind::DrekkFighter, {-15, 1, -8}},
+                                     {CraftKind::DrekkFighter, {15, 1, -8}}};
+  RegisterFormation("BackGDrekk1", drekk, vee, Vec3{6, 34, 30}, 12.0f);
+  RegisterFormation("BackGDrekk2", drekk, pair, Vec3{32, 4, 10}, 11.0f);
+  RegisterFormation("BackGDrekk3", drekk, raid, Vec3{-10, -25, 25}, 12.0f);
+  RegisterFormation("BackZephran", rebels, {{CraftKind::Zephran, {0, 0, 0}}}, Vec3{-14, 12, 4}, 40.0f, 2.5f);
+
+  // Drekk fighters come at the camera from far ahead and pass beside it; the rebels overtake the
+  // camera from behind and head out toward them.
+  RegisterIfAbsent("BackEnemySpawn", [](platform::World& w) {
+    GameObject* root = w.CreateGameObject("BackEnemySpawn");
+    auto* s = root->AddComponent<MenuBackdropSpawner>();
+    s->craft = {"BackDrekkFighter", "BackDrekkInterceptor"};
+    s->aim = {0, 0, -30};
+    s->missMin = 30.0f;
+    s->missMax = 75.0f;
+    s->launchSpread = 60.0f;
+    s->speed = 75.0f;
+    s->lifetime = 10.0f;
+    return root;
+  });
+  RegisterIfAbsent("BackFriendSpawn", [](platform::World& w) {
+    GameObject* root = w.CreateGameObject("BackFriendSpawn");
+    auto* s = root->AddComponent<MenuBackdropSpawner>();
+    s->craft = {"BackKorvane", "BackDashel", "BackPelorin", "BackGethrin"};
+    s->aim = {0, 0, 500};
+    s->missMin = 10.0f;
+    s->missMax = 90.0f;
+    s->launchMin = 22.0f;
+    s->launchSpread = 45.0f;
+    s->speed = 80.0f;
+    s->lifetime = 10.0f;
+    s->interval = 3.0f;
+    return root;
+  });
 }
 
 }  // namespace content
