@@ -424,8 +424,8 @@ const std::vector<AiCraftSpec>& AiCraftSpecs() {
       v.push_back({name, kind, side, true, speed, speedMax, rot, hp, score, bolt, muzzle, rate, missiles, 1.0f});
     };
     auto ally = [&](const char* name, K kind, S side, float speed, float speedMax, float rot, int hp, const char* bolt,
-                    const char* muzzle, float scale = 1.0f) {
-      v.push_back({name, kind, side, false, speed, speedMax, rot, hp, 250, bolt, muzzle, 0.3f, false, scale});
+                    const char* muzzle, float scale = 1.0f, float rate = 0.3f) {
+      v.push_back({name, kind, side, false, speed, speedMax, rot, hp, 250, bolt, muzzle, rate, false, scale});
     };
     enemy("Drekk Fighter", K::DrekkFighter, S::Drekk, 42, 75, 55, 90, 250, kEnemyLaserGreen, kMuzzleGreen, 0.3f, false);
     enemy("Drekk Interceptor", K::DrekkInterceptor, S::Drekk, 50, 90, 70, 60, 300, kEnemyLaserGreen, kMuzzleGreen, 0.25f,
@@ -444,6 +444,10 @@ const std::vector<AiCraftSpec>& AiCraftSpecs() {
     ally("Nyra Flighter", K::Nyra, S::Republic, 46, 82, 60, 130, kAllyLaserBlue, kMuzzleBlue);
     ally("RepY Flighter", K::RepY, S::Republic, 42, 76, 50, 170, kAllyLaserBlue, kMuzzleBlue);
     ally("FriendNyra", K::Nyra, S::Republic, 46, 82, 60, 300, kAllyLaserBlue, kMuzzleBlue);
+    // The escort pair of the later REPUBLIC missions: a nimble three-engined wingman and a
+    // heavy, slower one with a slower but longer-lived gun line.
+    ally("FriendVesk", K::Vesk, S::Republic, 50, 88, 66, 280, kAllyLaserBlue, kMuzzleBlue, 1.0f, 0.24f);
+    ally("FriendRY", K::RepY, S::Republic, 42, 76, 50, 360, kAllyLaserBlue, kMuzzleBlue, 1.0f, 0.36f);
     ally("ZephranFriend", K::Zephran, S::Rebellion, 26, 40, 25, 3000, kAllyLaserRed, kMuzzleRed, 1.6f);
     return v;
   }();

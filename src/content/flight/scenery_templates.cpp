@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/flight/effects.h"
+#include "content/flight/scenery_space.h"
 #include "content/kit/cache.h"
 #include "content/kit/mesh_builder.h"
 #include "content/kit/palette.h"
@@ -107,6 +108,7 @@ void RegisterSceneryTemplates() {
     rock->AddComponent<Spin>()->degreesPerSecond = {0.0f, 1.5f, 0.4f};
     return rock;
   });
+  RegisterDeepSpaceScenery();
 }
 
 }  // namespace content::flight
