@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "missions/game_manager.h"
 #include "missions/menu_start_record.h"
 #include "piloting/flight_system.h"
 #include "platform/input.h"
@@ -52,23 +53,30 @@ Vec3 BotPilot::TiltFor(Vec2 stick) {
 
 GameObject* BotPilot::Player() const { return world_.FindWithTag("User"); }
 
-void BotPilot::Observe(float now) {
+void BotPilot::Observe(float now, GameObject* extra) {
   std::erase_if(tracks_, [](const Track& t) { return !t.object || t.object->destroyRequested(); });
-  for (GameObject* o : world_.FindGameObjectsWithTag("Enemy")) {
+  auto see = [&](GameObject* o) {
     const Vec3 p = o->transform()->position();
-    auto it = std::find_if(tracks_.begin(), tracks_.end(), [o](const Track& t) { return t.object == o; });
-    if (it == tracks_.end()) {
+    Track* t = Find(o);
+    if (!t) {
       tracks_.push_back({o, p, {}, now});
-      continue;
+      return;
     }
-    const float dt = now - it->seen;
+    const float dt = now - t->seen;
     if (dt > 1e-4f) {
       // Smoothed, so one jumpy frame does not throw the lead off.
-      it->velocity = Vec3::Lerp(it->velocity, (p - it->position) / dt, 0.5f);
-      it->position = p;
-      it->seen = now;
+      t->velocity = Vec3::Lerp(t->velocity, (p - t->position) / dt, 0.5f);
+      t->position = p;
+      t->seen = now;
     }
-  }
+  };
+  for (GameObject* o : world_.FindGameObjectsWithTag("Enemy")) see(o);
+  if (extra && extra->tag() != "Enemy" && !extra->destroyRequested()) see(extra);
+}
+
+BotPilot::Track* BotPilot::Find(const GameObject* o) {
+  auto it = std::find_if(tracks_.begin(), tracks_.end(), [o](const Track& t) { return t.object.Get() == o; });
+  return it == tracks_.end() ? nullptr : &*it;
 }
 
 BotPilot::Track* BotPilot::Choose(const Vec3& here, const Vec3& forward) {
@@ -82,12 +90,34 @@ BotPilot::Track* BotPilot::Choose(const Vec3& here, const Vec3& forward) {
   Track* best = nullptr;
   Track* current = nullptr;
   for (Track& t : tracks_) {
+    if (!t.object || t.object->tag() != "Enemy") continue;
     if (t.object == target_.Get()) current = &t;
     if (!best || cost(t) < cost(*best)) best = &t;
   }
   if (current && best && cost(*best) > 0.6f * cost(*current)) best = current;
   target_ = best ? best->object : nullptr;
   return best;
+}
+
+Goal BotPilot::NextGoal(GameObject& player, const Vec3& here, const Vec3& forward) {
+  if (!objective_) {
+    // The objective reads the mission's kind, which the director sets up as it starts.
+    auto* director = world_.FindObjectOfType<sortie::GameManager>();
+    if (director && director->started()) objective_ = ObjectiveFor(world_);
+  }
+  if (objective_) return objective_->Next(world_, player);
+  Goal g;
+  Observe(world_.time.time, nullptr);
+  if (Track* t = Choose(here, forward)) g.target = t->object;
+  return g;
+}
+
+Vec3 BotPilot::Lead(const Track& t, const Vec3& here) const {
+  // Lead by the bolt's flight time, twice over so the lead itself is aimed at.
+  float lead = Vec3::Distance(t.position, here) / settings_.boltSpeed;
+  const Vec3 p = t.position + t.velocity * lead;
+  lead = Vec3::Distance(p, here) / settings_.boltSpeed;
+  return t.position + t.velocity * lead;
 }
 
 void BotPilot::Drive() {
@@ -97,7 +127,6 @@ void BotPilot::Drive() {
     return;
   }
   const float now = world_.time.time;
-  Observe(now);
   const platform::Transform* t = player->transform();
   const Vec3 here = t->position();
   const Vec3 forward = t->forward();
@@ -106,20 +135,31 @@ void BotPilot::Drive() {
     battleCentre_ = here;
     centreKnown_ = true;
   }
+  if (haveHere_ && now - lastTime_ > 1e-4f)
+    ownVelocity_ = Vec3::Lerp(ownVelocity_, (here - lastHere_) / (now - lastTime_), 0.5f);
+
+  const Goal goal = NextGoal(*player, here, forward);
+  GameObject* goalTarget = goal.target.Get();
+  if (goalTarget && goalTarget->destroyRequested()) goalTarget = nullptr;
+  Observe(now, goalTarget);
 
   Decision d;
   Vec3 aim = here + forward * 100.0f;
   float distance = 0.0f;
-  if (Track* target = Choose(here, forward)) {
+  Track* target = goalTarget ? Find(goalTarget) : nullptr;
+  if (target) {
     distance = Vec3::Distance(target->position, here);
-    // Lead by the bolt's flight time, twice over so the lead itself is aimed at.
-    float lead = distance / settings_.boltSpeed;
-    Vec3 p = target->position + target->velocity * lead;
-    lead = Vec3::Distance(p, here) / settings_.boltSpeed;
-    aim = target->position + target->velocity * lead;
+    aim = Lead(*target, here);
     d.hasTarget = true;
   }
-  if (Vec3::Distance(here, battleCentre_) > settings_.leash && (!d.hasTarget || distance > 400.0f)) {
+  // A waypoint is flown to while there is no target, or while the target is still out of reach.
+  if (goal.waypoint && (!target || distance > settings_.fireRange) &&
+      Vec3::Distance(*goal.waypoint, here) > settings_.waypointReach) {
+    aim = *goal.waypoint;
+    d.hasTarget = false;
+    d.toWaypoint = true;
+  }
+  if (!goal.waypoint && Vec3::Distance(here, battleCentre_) > settings_.leash && (!target || distance > 400.0f)) {
     aim = battleCentre_;
     d.hasTarget = false;
   }
@@ -138,6 +178,8 @@ void BotPilot::Drive() {
   }
   lastLos_ = los;
   lastTime_ = now;
+  lastHere_ = here;
+  haveHere_ = true;
   haveLos_ = true;
   d.stick = {platform::Clamp(err.x / settings_.fullDeflection + feed.x, -1.0f, 1.0f),
              platform::Clamp(err.y / settings_.fullDeflection + feed.y, -1.0f, 1.0f)};
@@ -158,10 +200,38 @@ void BotPilot::Drive() {
     d.breakingOff = true;
   }
 
+  // The floor wins over everything: sinking toward it, the nose comes up toward level flight.
+  if (goal.floor) {
+    const float sink = std::min(0.0f, ownVelocity_.y) * settings_.floorLookAhead;
+    if (here.y + sink < *goal.floor || (here.y < *goal.floor + 20.0f && forward.y < 0.0f)) {
+      const Vec3 flat{forward.x, 0.0f, forward.z};
+      const Vec3 climb = (flat.SqrMagnitude() > 1e-4f ? flat.Normalized() : Vec3{0, 0, 1}) + Vec3{0, 0.6f, 0};
+      const Vec2 up = Errors(toLocal * climb);
+      d.stick = {platform::Clamp(up.x / settings_.fullDeflection, -1.0f, 1.0f) * 0.3f,
+                 platform::Clamp(up.y / settings_.fullDeflection, -1.0f, 1.0f)};
+      d.pullingUp = true;
+    }
+  }
+
   const float offNose = std::sqrt(err.x * err.x + err.y * err.y);
   const float cone = std::max(settings_.fireCone, std::atan2(4.0f, std::max(distance, 1.0f)) * platform::kRad2Deg);
   d.fire = d.hasTarget && !d.breakingOff && distance < settings_.fireRange && offNose < cone;
-  d.boost = !d.breakingOff && (!d.hasTarget || distance > 550.0f) && offNose < 25.0f;
+  if (!d.fire && goal.opportunistic && !d.breakingOff) {
+    for (const Track& other : tracks_) {
+      if (!other.object || other.object->tag() != "Enemy") continue;
+      const float range = Vec3::Distance(other.position, here);
+      if (range > settings_.fireRange) continue;
+      const Vec2 e = Errors(toLocal * (Lead(other, here) - here));
+      const float c = std::max(settings_.fireCone, std::atan2(4.0f, std::max(range, 1.0f)) * platform::kRad2Deg);
+      if (std::sqrt(e.x * e.x + e.y * e.y) < c) {
+        d.fire = true;
+        break;
+      }
+    }
+  }
+  if (goal.throttle > 0) d.boost = !d.breakingOff;
+  else if (goal.throttle < 0) d.slow = true;
+  else d.boost = !d.breakingOff && (!d.hasTarget || distance > 550.0f) && offNose < 25.0f;
   Write(d);
 }
 
@@ -178,7 +248,9 @@ void BotPilot::Write(const Decision& d) {
   }
   in.SetButton("XBox_A", d.fire);
   if (d.boost != boosting_) in.SetKey(platform::Key::Z, d.boost);
+  if (d.slow != slowing_) in.SetKey(platform::Key::X, d.slow);
   boosting_ = d.boost;
+  slowing_ = d.slow;
   last_ = d;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
-#include <string>
+#include <memory>
+#include <optional>
 #include <vector>
+
+#include "content/bot/objectives.h"
 
 #include "platform/math.h"
 #include "platform/scene/object.h"
@@ -13,11 +16,14 @@ class World;
 
 namespace content::bot {
 
-/// A stand-in player for headless runs of the dogfight missions. Like a player watching the
-/// screen it only looks at where craft are and which way its own craft points, and it acts only
+/// A stand-in player for headless runs of the missions. Like a player watching the screen it only
+/// looks at where craft and targets are and which way its own craft points, and it acts only
 /// through the inputs a player has: the steering axes (or the tilt, under tilt control), the fire
-/// button and the speed keys. It picks the nearest enemy, leads it, fires when the nose is on it,
-/// breaks off before a collision and keeps near the battle.
+/// button and the speed keys. Once the mission's director has started it asks the mission's
+/// objective for a goal every frame: it leads and fires at the goal's target, flies to its
+/// waypoint, pulls up above its floor, fires at enemies that cross the nose and keeps the wanted
+/// speed. Before that, and when the goal names nothing, it fights the nearest enemy near the
+/// battle. It breaks off before a collision.
 class BotPilot {
  public:
   struct Settings {
@@ -28,6 +34,8 @@ class BotPilot {
     float breakOffRange = 70.0f;
     float breakOffTime = 1.3f;
     float leash = 1700.0f;        ///< how far from the battle centre it strays before turning back
+    float floorLookAhead = 2.5f;  ///< seconds of sink rate that must stay above the goal's floor
+    float waypointReach = 60.0f;  ///< a waypoint closer than this counts as flown through
   };
 
   explicit BotPilot(platform::World& world);
@@ -43,6 +51,9 @@ class BotPilot {
     bool boost = false;
     bool breakingOff = false;
     bool hasTarget = false;
+    bool slow = false;
+    bool pullingUp = false;        ///< the floor overrode the stick
+    bool toWaypoint = false;       ///< steering for the goal's waypoint
   };
   const Decision& last() const { return last_; }
 
@@ -61,8 +72,12 @@ class BotPilot {
     float seen = 0.0f;
   };
   platform::GameObject* Player() const;
-  void Observe(float now);
+  void Observe(float now, platform::GameObject* extra);
+  Track* Find(const platform::GameObject* o);
   Track* Choose(const platform::Vec3& here, const platform::Vec3& forward);
+  /// The goal of the mission's objective, or today's dogfight before the director has started.
+  Goal NextGoal(platform::GameObject& player, const platform::Vec3& here, const platform::Vec3& forward);
+  platform::Vec3 Lead(const Track& t, const platform::Vec3& here) const;
   void Write(const Decision& d);
 
   platform::World& world_;
@@ -73,7 +88,12 @@ class BotPilot {
   bool centreKnown_ = false;
   float breakOffUntil_ = -1.0f;
   platform::Vec2 breakOffStick_{};
+  std::unique_ptr<Objective> objective_;
   bool boosting_ = false;
+  bool slowing_ = false;
+  platform::Vec3 lastHere_{};
+  platform::Vec3 ownVelocity_{};
+  bool haveHere_ = false;
   platform::Vec3 lastLos_{};
   float lastTime_ = 0.0f;
   bool haveLos_ = false;
