@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/capital/capital_ships.h"
 #include "content/flight/craft_models.h"
 #include "content/flight/craft_templates.h"
 #include "content/flight/effect_templates.h"
@@ -152,6 +153,8 @@ void BuildFlightScene(World& w) {
   GameObject* spare = camera->transform()->Find("ExternalAudio")->gameObject();
   for (GameObject* c : craft) {
     if (auto* dead = c->GetComponent<sortie::PlayerDead>()) dead->ExternalAudio = spare;
+    // The robot co-pilot rides in every fighter and is heard only from the pilot's seat.
+    if (platform::Transform* seat = c->transform()->Find("CockpitCamera")) content::AddCoPilotChatter(c, seat->gameObject());
     c->SetActive(false);
   }
 
