@@ -1,7 +1,338 @@
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "content/bot/objectives.h"
+#include "content/bot/stage_sight.h"
+#include "missions/menu_start_record.h"
+#include "missions/mission_state.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/world.h"
 
 namespace content::bot {
 
-std::unique_ptr<Objective> StageObjectiveFor(platform::World&) { return nullptr; }
+using platform::GameObject;
+using platform::Vec3;
+using platform::World;
+using K = sortie::GameManagerState;
+
+namespace {
+
+// [SECTION] flying low
+
+/// Height over the ground the craft must not sink below on a surface.
+constexpr float kClearance = 35.0f;
+/// Height at which ground targets are run in on.
+constexpr float kAttackHeight = 90.0f;
+/// How far short of a ground target the run-in starts, so the last stretch is shallow.
+constexpr float kRunIn = 450.0f;
+/// The pilot leads and fires from this range; beyond it the run-in waypoint is flown.
+constexpr float kFireRange = 650.0f;
+/// Keep this far inside the surface's exit volume, sideways and from its top.
+constexpr float kEdgeMargin = 600.0f;
+constexpr float kTopMargin = 350.0f;
+/// Patrol circle flown on a surface while nothing counted is in sight.
+constexpr float kPatrolRadius = 700.0f;
+constexpr float kPatrolHeight = 180.0f;
+constexpr int kPatrolPoints = 6;
+
+Vec3 Flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
+
+/// Picks what to shoot from what is in sight; null when nothing counted is.
+using Picker = std::function<GameObject*(const World&, const Vec3& here)>;
+
+Picker ByName(std::vector<std::string> names) {
+  return [names = std::move(names)](const World& w, const Vec3& here) { return Nearest(Named(w, names), here); };
+}
+
+Picker Walkers() {
+  return [](const World& w, const Vec3& here) { return Nearest(WalkerShins(w), here); };
+}
+
+Picker AnyEnemy() {
+  return [](const World& w, const Vec3& here) { return Nearest(KillableEnemies(w), here); };
+}
+
+/// The shield generator, and the bunker that powers its dome while the dome stands.
+Picker ShieldGenerator() {
+  return [](const World& w, const Vec3& here) {
+    if (GameObject* g = Nearest(Named(w, {"ShieldG(Clone)"}), here)) return g;
+    return Nearest(Named(w, {"Bunker"}), here);
+  };
+}
+
+/// A capital ship's counted parts; its shield generators first while the reactor is shielded.
+Picker ShieldedParts(std::vector<std::string> names) {
+  return [names = std::move(names)](const World& w, const Vec3& here) {
+    if (GameObject* part = Nearest(Named(w, names), here)) return part;
+    return Nearest(Named(w, {"Deflector-Shield(Clone)"}), here);
+  };
+}
+
+/// Keeps a target until another is clearly nearer, so the pilot does not swing between two.
+class Sticky {
+ public:
+  GameObject* Hold(GameObject* best, const Vec3& here) {
+    GameObject* current = current_.Get();
+    if (current && best && current != best && Killable(*current)) {
+      const float keep = Vec3::Distance(current->transform()->position(), here);
+      const float other = Vec3::Distance(best->transform()->position(), here);
+      if (other > 0.6f * keep) best = current;
+    }
+    current_ = best;
+    return best;
+  }
+
+ private:
+  platform::Ref<GameObject> current_;
+};
+
+// [SECTION] the missions of zones and surfaces
+
+/// A mission whose counted targets stand on a surface (go down and fight there) or in space
+/// (fight there, and climb back out whenever the craft finds itself down on a surface).
+class ZoneMission : public Objective {
+ public:
+  ZoneMission(const Zone* down, Picker pick) : down_(down), pick_(std::move(pick)) {}
+
+  Goal Next(World& world, const GameObject& player) override {
+    const Vec3 here = player.transform()->position();
+    const Zone* zone = nullptr;
+    GameObject* surface = AnySurface(world, &zone);
+    if (!surface) return InSpace(world, here);
+    return OnSurface(world, *surface, *zone, here, player.transform()->forward());
+  }
+
+ private:
+  Goal InSpace(World& world, const Vec3& here) {
+    Goal g;
+    if (down_) {
+      // Straight for the planet or station; what flies around it up here does not count.
+      if (GameObject* volume = NearestTagged(world, down_->entryTag, here)) {
+        g.waypoint = volume->transform()->position();
+        g.throttle = 1;
+        return g;
+      }
+    }
+    Aim(g, sticky_.Hold(pick_(world, here), here), here, std::nullopt);
+    return g;
+  }
+
+  Goal OnSurface(World& world, GameObject& surface, const Zone& zone, const Vec3& here, const Vec3& forward) {
+    Goal g;
+    const std::optional<float> ground = GroundBelow(surface, here);
+    if (ground) g.floor = *ground + kClearance;
+    const std::optional<Box> area = TaggedBox(surface, zone.exitTag);
+    GameObject* target = sticky_.Hold(pick_(world, here), here);
+    if (!down_ && !target && area) {
+      // Nothing counted down here: back up through the top of the zone.
+      g.waypoint = Vec3{here.x, area->max.y + 400.0f, here.z} + Flat(forward) * 200.0f;
+      g.throttle = 1;
+      return g;
+    }
+    if (area && Straying(*area, here)) {
+      // Leaving the volume would throw the craft back into space: turn in first.
+      const Vec3 c = area->Centre();
+      g.waypoint = Vec3{c.x, ground.value_or(here.y - kPatrolHeight) + kPatrolHeight, c.z};
+      return g;
+    }
+    if (target) {
+      Aim(g, target, here, ground);
+      return g;
+    }
+    g.waypoint = Patrol(area ? area->Centre() : here, ground.value_or(here.y - kPatrolHeight), here);
+    return g;
+  }
+
+  static bool Straying(const Box& area, const Vec3& here) {
+    return here.x < area.min.x + kEdgeMargin || here.x > area.max.x - kEdgeMargin || here.z < area.min.z + kEdgeMargin ||
+           here.z > area.max.z - kEdgeMargin || here.y > area.max.y - kTopMargin;
+  }
+
+  /// The target, and while it is out of range the point to fly to: straight at it in space, a
+  /// low run-in short of it on the ground.
+  static void Aim(Goal& g, GameObject* target, const Vec3& here, std::optional<float> ground) {
+    if (!target) return;
+    g.target = target;
+    const Vec3 at = target->transform()->position();
+    if (Vec3::Distance(at, here) <= kFireRange) return;
+    if (!ground) {
+      g.waypoint = at;
+      return;
+    }
+    Vec3 back = Flat(here - at);
+    back = back.SqrMagnitude() > 1.0f ? back.Normalized() : Vec3{0, 0, -1};
+    g.waypoint = at + back * kRunIn;
+    g.waypoint->y = std::max(at.y, *ground) + kAttackHeight;
+  }
+
+  Vec3 Patrol(const Vec3& centre, float ground, const Vec3& here) {
+    auto point = [&](int i) {
+      const float a = 6.2831853f * static_cast<float>(i) / kPatrolPoints;
+      return Vec3{centre.x + kPatrolRadius * std::cos(a), ground + kPatrolHeight, centre.z + kPatrolRadius * std::sin(a)};
+    };
+    if (Vec3::Distance(Flat(point(patrol_)), Flat(here)) < 200.0f) patrol_ = (patrol_ + 1) % kPatrolPoints;
+    return point(patrol_);
+  }
+
+  const Zone* down_;
+  Picker pick_;
+  Sticky sticky_;
+  int patrol_ = 0;
+};
+
+// [SECTION] the second station's tunnel
+
+/// Down to the second station, into its tunnel, the reactor shot on the way in, then out through
+/// the exit before the collapse.
+class TunnelRun : public Objective {
+ public:
+  static constexpr float kPassUnder = 150.0f;  ///< closer than this the reactor is passed, not shot
+  static constexpr float kAhead = 250.0f;      ///< the centre-line point flown to in the shaft
+  static constexpr float kMouthClearance = 15.0f;
+
+  Goal Next(World& world, const GameObject& player) override {
+    const Vec3 here = player.transform()->position();
+    if (GameObject* shaft = world.Find("VMII_Shaft(Clone)")) return InShaft(*shaft, here);
+    Goal g;
+    if (GameObject* surface = ActiveSurface(world, kSecondStation)) {
+      GameObject* mouth = NearestTagged(world, "VMII_Tunnel", here);
+      const std::optional<float> ground = GroundBelow(*surface, here);
+      if (!mouth) return g;
+      const Vec3 at = mouth->transform()->position();
+      const float deck = ground.value_or(at.y);
+      Vec3 back = Flat(here - at);
+      const float off = back.Magnitude();
+      back = off > 1.0f ? back / off : Vec3{0, 0, 1};
+      const bool lined = off < kRunIn + 150.0f && Vec3::Dot(Flat(player.transform()->forward()), -back) > 0.8f;
+      g.floor = deck + (off < kRunIn + 150.0f ? kMouthClearance : kClearance);
+      // Level with the pit some way off, then in.
+      g.waypoint = lined ? at : at + back * kRunIn + Vec3{0, kAttackHeight * 0.5f, 0};
+      if (!lined) g.waypoint->y = std::max(g.waypoint->y, deck + kAttackHeight * 0.5f);
+      g.opportunistic = false;
+      return g;
+    }
+    if (GameObject* volume = NearestTagged(world, kSecondStation.entryTag, here)) {
+      g.waypoint = volume->transform()->position();
+      g.throttle = 1;
+    }
+    return g;
+  }
+
+ private:
+  Goal InShaft(GameObject& shaft, const Vec3& here) {
+    Goal g;
+    g.opportunistic = false;
+    const platform::Transform* t = shaft.transform();
+    const Vec3 local = t->InverseTransformPoint(here);
+    if (const std::optional<float> ground = GroundBelow(shaft, here)) g.floor = *ground + kClearance * 0.5f;
+    g.waypoint = t->TransformPoint({0, 0, local.z + kAhead});
+    platform::Transform* reactor = t->Find("Reactor");
+    if (reactor && Killable(*reactor->gameObject())) {
+      g.throttle = -1;
+      const Vec3 r = t->InverseTransformPoint(reactor->position());
+      if (r.z - local.z > kPassUnder) g.target = reactor->gameObject();
+      else g.waypoint = t->TransformPoint({0, -25, local.z + kAhead});
+      return g;
+    }
+    g.throttle = 1;
+    return g;
+  }
+};
+
+// [SECTION] the trench
+
+/// Low along the middle of the trench, the exhaust hole shot at the end.
+class TrenchRun : public Objective {
+ public:
+  static constexpr float kAhead = 350.0f;
+  static constexpr float kRideHeight = 55.0f;
+  static constexpr float kHoleRange = 650.0f;
+  static constexpr float kHoleClose = 200.0f;
+
+  Goal Next(World& world, const GameObject& player) override {
+    Goal g;
+    GameObject* trench = world.Find("TrenchObj(Clone)");
+    if (!trench) return g;
+    const Vec3 here = player.transform()->position();
+    const std::optional<Box> area = TaggedBox(*trench, "TrenchArea");
+    if (!area) return g;
+    const std::optional<float> ground = GroundBelow(*trench, here);
+    const float floor = ground.value_or(area->min.y);
+    g.floor = floor + kClearance;
+    const float x = area->Centre().x;
+    g.waypoint = Vec3{x, floor + kRideHeight, std::min(here.z + kAhead, area->max.z)};
+    if (GameObject* hole = Nearest(Named(world, {"Hole(Clone)"}), here)) {
+      const float ahead = hole->transform()->position().z - here.z;
+      if (ahead < kHoleRange && ahead > kHoleClose) g.target = hole;
+    }
+    return g;
+  }
+};
+
+// [SECTION] which missions
+
+enum class Plan { Down, Space, Tunnel, Trench };
+
+struct StageRow {
+  bool republic;
+  int mission;
+  Plan plan;
+  const Zone* zone;  ///< the zone to go down to (Down only)
+};
+
+constexpr StageRow kRows[] = {
+    {false, 11, Plan::Space, nullptr},       {false, 14, Plan::Space, nullptr},
+    {false, 17, Plan::Space, nullptr},       {false, 18, Plan::Space, nullptr},
+    {false, 22, Plan::Space, nullptr},       {false, 23, Plan::Space, nullptr},
+    {false, 26, Plan::Down, &kStation},      {false, 27, Plan::Down, &kStation},
+    {false, 29, Plan::Trench, nullptr},      {false, 30, Plan::Space, nullptr},
+    {false, 40, Plan::Down, &kIcePlanet},    {false, 43, Plan::Down, &kIcePlanet},
+    {false, 45, Plan::Down, &kIcePlanet},    {false, 46, Plan::Down, &kCloudPlanet},
+    {false, 47, Plan::Down, &kCloudPlanet},  {false, 48, Plan::Down, &kCloudPlanet},
+    {false, 52, Plan::Down, &kForestMoon},   {false, 55, Plan::Down, &kForestMoon},
+    {false, 56, Plan::Down, &kSecondStation}, {false, 57, Plan::Down, &kSecondStation},
+    {false, 58, Plan::Tunnel, nullptr},      {true, 4, Plan::Space, nullptr},
+    {true, 10, Plan::Down, &kOssalyPlanet},  {true, 11, Plan::Down, &kOssalyPlanet},
+    {true, 12, Plan::Down, &kOssalyPlanet},  {true, 17, Plan::Down, &kOssalyPlanet},
+    {true, 22, Plan::Space, nullptr},
+};
+
+/// What counts under the mission's target kind, as the director books it.
+Picker PickerFor(int kind) {
+  switch (kind) {
+    case K::TARGET_RAV: return ShieldedParts({"Solar reactor(Clone)", "Bridge(Clone)", "Bridge"});
+    case K::TARGET_SHUTTLE: return ByName({"Shuttle(Clone)"});
+    case K::TARGET_PYREL: return ByName({"Pyrelance(Clone)"});
+    case K::TARGET_SHIELDG: return ShieldGenerator();
+    case K::TARGET_TOWER: return ByName({"Laser_Tower(Clone)"});
+    case K::TARGET_WALKER: return Walkers();
+    case K::TARGET_LANDING: return ByName({"Craft(Clone)", "Landing Craft(Clone)"});
+    case K::TARGET_TANK: return ByName({"Battle Tank(Clone)"});
+    case K::TARGET_UNION: return ByName({"Kadrex_Union(Clone)", "Kadrex_Union"});
+    default: return AnyEnemy();
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Objective> StageObjectiveFor(World&) {
+  using R = sortie::MenuStartRecord;
+  const bool republic = R::IsRepublic();
+  const int mission = R::CurrentMission();
+  const auto row = std::find_if(std::begin(kRows), std::end(kRows),
+                                [&](const StageRow& r) { return r.republic == republic && r.mission == mission; });
+  if (row == std::end(kRows)) return nullptr;
+  switch (row->plan) {
+    case Plan::Tunnel: return std::make_unique<TunnelRun>();
+    case Plan::Trench: return std::make_unique<TrenchRun>();
+    case Plan::Down: return std::make_unique<ZoneMission>(row->zone, PickerFor(K::target_type));
+    case Plan::Space: return std::make_unique<ZoneMission>(nullptr, PickerFor(K::target_type));
+  }
+  return nullptr;
+}
 
 }  // namespace content::bot

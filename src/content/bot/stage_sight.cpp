@@ -1,0 +1,151 @@
+#include "content/bot/stage_sight.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/damage_manager.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/world.h"
+
+namespace content::bot {
+
+using platform::BoxCollider;
+using platform::GameObject;
+using platform::Vec3;
+
+namespace {
+
+constexpr const char* kTunnelShaft = "VMII_Shaft(Clone)";
+/// A craft a little off the edge of a deck still has it under its belly.
+constexpr float kFootprintMargin = 15.0f;
+
+Box WorldBox(const BoxCollider& c) {
+  const platform::Transform* t = c.transform();
+  const Vec3 h = c.size * 0.5f;
+  Box b{Vec3{1e30f, 1e30f, 1e30f}, Vec3{-1e30f, -1e30f, -1e30f}};
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner{(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z};
+    const Vec3 p = t->TransformPoint(c.center + corner);
+    b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y), std::min(b.min.z, p.z)};
+    b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y), std::max(b.max.z, p.z)};
+  }
+  return b;
+}
+
+bool Shown(const GameObject* o) { return o && o->activeInHierarchy() && !o->destroyRequested(); }
+
+}  // namespace
+
+bool Box::Contains(const Vec3& p) const {
+  return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z && p.z <= max.z;
+}
+
+Box Box::Inset(Vec3 margin) const {
+  const Vec3 c = Centre();
+  auto shrink = [](float lo, float hi, float m, float mid, bool upper) {
+    return upper ? std::max(mid, hi - m) : std::min(mid, lo + m);
+  };
+  return {{shrink(min.x, max.x, margin.x, c.x, false), shrink(min.y, max.y, margin.y, c.y, false),
+           shrink(min.z, max.z, margin.z, c.z, false)},
+          {shrink(min.x, max.x, margin.x, c.x, true), shrink(min.y, max.y, margin.y, c.y, true),
+           shrink(min.z, max.z, margin.z, c.z, true)}};
+}
+
+GameObject* ActiveSurface(const platform::World& world, const Zone& zone) { return world.Find(zone.surface); }
+
+GameObject* AnySurface(const platform::World& world, const Zone** zone) {
+  // The tunnel shows inside the second station's zone while its surface hides behind the craft.
+  if (GameObject* shaft = world.Find(kTunnelShaft)) {
+    if (zone) *zone = &kSecondStation;
+    return shaft;
+  }
+  for (const Zone& z : kZones) {
+    if (GameObject* s = ActiveSurface(world, z)) {
+      if (zone) *zone = &z;
+      return s;
+    }
+  }
+  return nullptr;
+}
+
+GameObject* NearestTagged(const platform::World& world, const std::string& tag, const Vec3& from) {
+  return Nearest(world.FindGameObjectsWithTag(tag), from);
+}
+
+std::optional<Box> TaggedBox(GameObject& root, const std::string& tag) {
+  for (BoxCollider* c : root.GetComponentsInChildren<BoxCollider>(true))
+    if (c->gameObject()->CompareTag(tag)) return WorldBox(*c);
+  return std::nullopt;
+}
+
+std::optional<float> GroundBelow(GameObject& root, const Vec3& at) {
+  std::optional<float> top;
+  for (BoxCollider* c : root.GetComponentsInChildren<BoxCollider>()) {
+    if (c->isTrigger || !c->gameObject()->CompareTag("Scene")) continue;
+    const Box b = WorldBox(*c);
+    if (b.max.y > at.y) continue;
+    if (at.x < b.min.x - kFootprintMargin || at.x > b.max.x + kFootprintMargin || at.z < b.min.z - kFootprintMargin ||
+        at.z > b.max.z + kFootprintMargin)
+      continue;
+    top = std::max(top.value_or(b.max.y), b.max.y);
+  }
+  return top;
+}
+
+bool Killable(const GameObject& o) {
+  if (!Shown(&o)) return false;
+  const auto* hp = o.GetComponent<sortie::DamageManager>();
+  if (!hp || hp->HP <= 0) return false;
+  if (hp->solorreactor && hp->is_shild) return false;
+  // A generator under its dome is out of reach until the dome falls.
+  for (const platform::Transform* c : o.transform()->children())
+    if (c->gameObject()->name() == "ShieldSphere" && Shown(c->gameObject())) return false;
+  return true;
+}
+
+std::vector<GameObject*> Named(const platform::World& world, const std::vector<std::string>& names) {
+  std::vector<GameObject*> out;
+  for (GameObject* o : world.objects())
+    if (std::find(names.begin(), names.end(), o->name()) != names.end() && Killable(*o)) out.push_back(o);
+  return out;
+}
+
+std::vector<GameObject*> WalkerShins(const platform::World& world) {
+  std::vector<GameObject*> out;
+  for (GameObject* o : world.objects()) {
+    if (o->name() != "Quadrox(Clone)" || !Shown(o)) continue;
+    for (const char* leg : {"FL", "FR"}) {
+      const std::string path = std::string("Quadrox_Body/") + leg + "_Hinge/" + leg + "_Thigh/" + leg + "_Shin";
+      if (platform::Transform* shin = o->transform()->Find(path); shin && Killable(*shin->gameObject()))
+        out.push_back(shin->gameObject());
+    }
+  }
+  return out;
+}
+
+GameObject* Nearest(const std::vector<GameObject*>& objects, const Vec3& from) {
+  GameObject* best = nullptr;
+  float bestDistance = 0.0f;
+  for (GameObject* o : objects) {
+    if (!Shown(o)) continue;
+    const float d = Vec3::Distance(o->transform()->position(), from);
+    if (!best || d < bestDistance) {
+      best = o;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+std::vector<GameObject*> KillableEnemies(const platform::World& world) {
+  std::vector<GameObject*> out;
+  for (GameObject* o : world.FindGameObjectsWithTag("Enemy"))
+    if (Killable(*o)) out.push_back(o);
+  for (GameObject* shin : WalkerShins(world))
+    if (std::find(out.begin(), out.end(), shin) == out.end()) out.push_back(shin);
+  return out;
+}
+
+}  // namespace content::bot
