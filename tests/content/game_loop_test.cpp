@@ -10,6 +10,7 @@
 #include "content/hangar_scene.h"
 #include "content/menu_scene.h"
 #include "flight_fixture.h"
+#include "hangar/setup_start.h"
 #include "missions/game_manager.h"
 #include "missions/menu_start_record.h"
 #include "platform/ads/local_ads.h"
@@ -90,10 +91,65 @@ class GameLoop : public testing_support::WorldTest, public ::testing::WithParamI
   /// A scene load that the menu or the interface started, run to its end.
   bool UntilLoaded(const std::function<bool()>& there) { return host->RunUntil(there, 60 * 30); }
 
+  /// From the open briefing: Go, the bot flies until the interface books the win, the
+  /// mission-complete panel (online, after the victory's interstitial, closed as a player closes
+  /// it) and its "Main menu" back to the menu. Returns the mission's score.
+  int FlyFromBriefing() {
+    Press(MenuChild("GoBut"));
+    EXPECT_TRUE(R::attack_start);
+    if (!UntilLoaded([&] { return world->FindObjectOfType<sortie::GameManager>() != nullptr; })) {
+      ADD_FAILURE() << "the flight scene never came";
+      return -1;
+    }
+    EXPECT_EQ(Menu(), nullptr);
+    // The interface's start clears the last mission's win.
+    Frames(1);
+    EXPECT_FALSE(sortie::GameUIState::victory);
+    content::bot::BotPilot pilot(*world);
+    const bool won = host->RunUntil(
+        [&] {
+          pilot.Drive();
+          return sortie::GameUIState::victory;
+        },
+        60 * 300);
+    if (!won) {
+      ADD_FAILURE() << "no victory in five minutes";
+      return -1;
+    }
+    // Fingers off the controls.
+    host->input().SetButton("XBox_A", false);
+    host->input().SetAxis("Horizontal", 0.0f);
+    host->input().SetAxis("Vertical", 0.0f);
+    const int score = world->FindObjectOfType<sortie::GameManager>()->Score;
+
+    bool sawCard = false;
+    const bool panel = host->RunUntil(
+        [&] {
+          if (local->showing()) {
+            sawCard = true;
+            if (local->closeOffered()) host->Tap(platform::ads::LocalService::CloseButtonRect(world->gui.screenSize()).center());
+            return false;
+          }
+          GameUI* ui = Interface();
+          return ui && ui->Mode == GameUI::MODE_PANEL;
+        },
+        60 * 20);
+    EXPECT_TRUE(panel) << "no mission-complete panel";
+    EXPECT_EQ(sawCard, !offline()) << "the victory's interstitial";
+    Frames(1);
+    EXPECT_TRUE(world->gui.drawList().HasText("Mission completed\n\n + $" + std::to_string(score)));
+    PressDrawn("Main menu");
+    EXPECT_TRUE(UntilLoaded([&] { return Menu() != nullptr; })) << "the menu never came back";
+    Frames(1);
+    return score;
+  }
+  /// The attack button of the mission selector.
+  GameObject* AttackButton() { return Menu()->AttackText->gameObject()->transform()->parent()->gameObject(); }
+
   platform::ads::LocalService* local = nullptr;
 };
 
-TEST_P(GameLoop, FirstMissionFromTheMenuToVictoryAndBackOpensTheSecond) {
+TEST_P(GameLoop, TwoMissionsFromTheMenuThenTheHangarSpendsTheScore) {
   ASSERT_TRUE(world->LoadSceneNow("mymenu"));
   Frames(1);
   MenuStart* menu = Menu();
@@ -117,65 +173,47 @@ TEST_P(GameLoop, FirstMissionFromTheMenuToVictoryAndBackOpensTheSecond) {
   Press(menu->RebellionBut);
   Press(menu->NormalBut);
   EXPECT_EQ(Text(menu->AttackText), "Attack 1/60");
-  Press(menu->AttackText->gameObject()->transform()->parent()->gameObject());
+  Press(AttackButton());
   ASSERT_TRUE(sortie::ui::IsActive(menu->mission));
   EXPECT_EQ(Text(menu->MissionText), "Target: Destroy 5 Drekks");
-  Press(MenuChild("GoBut"));
-  EXPECT_TRUE(R::attack_start);
-  ASSERT_TRUE(UntilLoaded([&] { return world->FindObjectOfType<sortie::GameManager>() != nullptr; }))
-      << "the flight scene never came";
-  EXPECT_EQ(Menu(), nullptr);
-
-  // The bot flies until the interface has booked the win.
-  content::bot::BotPilot pilot(*world);
-  const bool won = host->RunUntil(
-      [&] {
-        pilot.Drive();
-        return sortie::GameUIState::victory;
-      },
-      60 * 300);
-  ASSERT_TRUE(won) << "no victory in five minutes";
-  // Fingers off the controls.
-  host->input().SetButton("XBox_A", false);
-  host->input().SetAxis("Horizontal", 0.0f);
-  host->input().SetAxis("Vertical", 0.0f);
-  const int score = world->FindObjectOfType<sortie::GameManager>()->Score;
-  EXPECT_GE(score, 5 * 250);
-
-  // The mission-complete panel; online, the victory's interstitial covers it first and is closed
-  // the way a player closes it.
-  bool sawCard = false;
-  const bool panel = host->RunUntil(
-      [&] {
-        if (local->showing()) {
-          sawCard = true;
-          if (local->closeOffered()) host->Tap(platform::ads::LocalService::CloseButtonRect(world->gui.screenSize()).center());
-          return false;
-        }
-        GameUI* ui = Interface();
-        return ui && ui->Mode == GameUI::MODE_PANEL;
-      },
-      60 * 20);
-  ASSERT_TRUE(panel);
-  EXPECT_EQ(sawCard, !offline());
-  Frames(1);
-  EXPECT_TRUE(world->gui.drawList().HasText("Mission completed\n\n + $" + std::to_string(score)));
-  PressDrawn("Main menu");
-  ASSERT_TRUE(UntilLoaded([&] { return Menu() != nullptr; })) << "the menu never came back";
-  Frames(1);
-  menu = Menu();
+  const int first = FlyFromBriefing();
+  ASSERT_GE(first, 5 * 250);
 
   // Mission 2 is open on Normal and the score is in the balance, on screen and in the store.
+  menu = Menu();
   EXPECT_EQ(platform::prefs::GetInt("pass_lv", -1), 2);
-  EXPECT_EQ(platform::prefs::GetInt("game_score", -1), score);
-  EXPECT_EQ(Text(menu->GoldenText), std::to_string(score));
+  EXPECT_EQ(platform::prefs::GetInt("game_score", -1), first);
+  EXPECT_EQ(Text(menu->GoldenText), std::to_string(first));
   EXPECT_EQ(menu->temp_lv, 2);
+  EXPECT_EQ(Text(menu->AttackText), "Attack 1/60");
   Press(MenuChild("MissionR"));
   EXPECT_EQ(Text(menu->AttackText), "Attack 2/60");
   EXPECT_FALSE(sortie::ui::IsActive(menu->AttackLock));
-  Press(menu->AttackText->gameObject()->transform()->parent()->gameObject());
+  Press(AttackButton());
   ASSERT_TRUE(sortie::ui::IsActive(menu->mission));
   EXPECT_EQ(Text(menu->MissionText), "Target: Destroy 8 Drekks");
+  const int second = FlyFromBriefing();
+  ASSERT_GE(second, 8 * 250);
+  const int balance = first + second;
+  menu = Menu();
+  EXPECT_EQ(platform::prefs::GetInt("pass_lv", -1), 3);
+  EXPECT_EQ(platform::prefs::GetInt("game_score", -1), balance);
+  EXPECT_EQ(Text(menu->AttackText), "Attack 2/60") << "the menu comes back on the mission last flown";
+
+  // The hangar's upgrade page sells the hull for the score, and the menu shows what is left.
+  Press(menu->UpgradS);
+  ASSERT_TRUE(UntilLoaded([&] { return world->FindObjectOfType<sortie::SetupStart>() != nullptr; }));
+  Frames(1);
+  auto* hangar = world->FindObjectOfType<sortie::SetupStart>();
+  EXPECT_EQ(Text(hangar->GoldenText), std::to_string(balance));
+  const std::string before = Text(hangar->PLV);
+  Press(world->Find("U_KorvaneSBuy"));
+  EXPECT_EQ(platform::prefs::GetInt("game_score", -1), balance - 2000);
+  EXPECT_NE(Text(hangar->PLV), before);
+  Press(world->Find("BackBut"));
+  ASSERT_TRUE(UntilLoaded([&] { return Menu() != nullptr; })) << "the menu never came back from the hangar";
+  Frames(1);
+  EXPECT_EQ(Text(Menu()->GoldenText), std::to_string(balance - 2000));
   EXPECT_FALSE(logs.HasFragment("Missing template"));
 }
 
