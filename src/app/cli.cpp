@@ -43,7 +43,7 @@ ParseResult Parse(const std::vector<std::string>& args) {
   if (i < args.size() && !args[i].starts_with("-")) {
     const std::string& c = args[i];
     if (c != "play" && c != "sim" && c != "shot") {
-      r.error = "unknown command '" + c + "' (expected play, sim or shot)";
+      r.error = "unknown command '" + c + "' (expected play, sim, shot or campaign)";
       return r;
     }
     o.command = c;
@@ -104,6 +104,15 @@ Usage:
                               fly a mission headless and print one JSON line with the result
   sortie shot --scene mymenu|setupnew|xflight [--mission ...] --frames N --out FILE.png [--size WxH]
                               render in a real window and save a screenshot
+  sortie campaign [--campaign rebellion|republic|both] [--difficulty easy|normal|hard|super|all]
+                  [--pilot bot|idle] [--seconds S] [--missions LIST] [--jobs N] [--seed X]
+                  [--timeout S] [--exe PROGRAM]
+                              fly every chosen mission (default both campaigns, normal, bot,
+                              600 s), each in its own `sortie sim` child, and print one row per
+                              mission and a summary; LIST is like 1-10,43. --jobs N runs N at
+                              once (default 1); a child that crashes, exits non-zero or runs past
+                              --timeout wall seconds (default 60 + S) fails the command.
+                              --exe runs the missions in another sortie program.
 
 Common options:
   --data-dir DIR   save store and log (default $XDG_DATA_HOME/sortie, else ~/.local/share/sortie)

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/campaign_command.h"
 #include "app/cli.h"
 #include "app/sim_command.h"
 #ifdef SORTIE_HAS_DESKTOP
@@ -10,6 +11,8 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  // The campaign check has its own options (both campaigns, every difficulty).
+  if (!args.empty() && args[0] == "campaign") return app::RunCampaign({args.begin() + 1, args.end()});
   app::ParseResult parsed = app::Parse(args);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "sortie: %s\nTry 'sortie --help'.\n", parsed.error.c_str());

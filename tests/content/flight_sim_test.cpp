@@ -129,9 +129,10 @@ TEST(FlightSimJson, OneLineWithEveryFieldTheToolsRead) {
   r.playerHp = 0;
   r.spawnedEnemy = 9;
   r.spawnedPlayer = 3;
+  r.loadMs = 62.5;
   EXPECT_EQ(content::sim::ToJson(r, 31.34),
             "{\"result\":\"defeat\",\"sim_seconds\":12.500,\"score\":500,\"kills\":2,\"frames\":750,\"wall_ms\":40.0,"
-            "\"peak_rss_mb\":31.3,\"player_hp\":0,\"spawned\":{\"Enemy\":9,\"Player\":3}}");
+            "\"peak_rss_mb\":31.3,\"player_hp\":0,\"spawned\":{\"Enemy\":9,\"Player\":3},\"load_ms\":62.5}");
 }
 
 }  // namespace

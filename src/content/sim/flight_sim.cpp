@@ -110,6 +110,7 @@ SimResult RunFlightSim(const SimOptions& o) {
   platform::World::SetCurrent(world.get());
   platform::HeadlessHost host(*world);
   R::Setup_Effect_Vol();
+  const auto loadStart = std::chrono::steady_clock::now();
   if (!world->LoadSceneNow("xflight")) {
     platform::World::SetCurrent(nullptr);
     return r;
@@ -124,6 +125,8 @@ SimResult RunFlightSim(const SimOptions& o) {
   while (host.frames() < maxFrames) {
     if (pilot) pilot->Drive();
     host.RunFrame();
+    if (host.frames() == 1)
+      r.loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
     outcome = Judge(*world, seen);
     if (outcome != Outcome::None) break;
   }
@@ -156,9 +159,9 @@ std::string ToJson(const SimResult& r, double peakRssMb) {
   char buf[512];
   std::snprintf(buf, sizeof buf,
                 "{\"result\":\"%s\",\"sim_seconds\":%.3f,\"score\":%d,\"kills\":%d,\"frames\":%ld,\"wall_ms\":%.1f,"
-                "\"peak_rss_mb\":%.1f,\"player_hp\":%d,\"spawned\":{\"Enemy\":%d,\"Player\":%d}}",
+                "\"peak_rss_mb\":%.1f,\"player_hp\":%d,\"spawned\":{\"Enemy\":%d,\"Player\":%d},\"load_ms\":%.1f}",
                 r.result.c_str(), static_cast<double>(r.simSeconds), r.score, r.kills, r.frames, r.wallMs, peakRssMb,
-                r.playerHp, r.spawnedEnemy, r.spawnedPlayer);
+                r.playerHp, r.spawnedEnemy, r.spawnedPlayer, r.loadMs);
   return buf;
 }
 
