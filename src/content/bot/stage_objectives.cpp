@@ -38,6 +38,8 @@ constexpr float kTopMargin = 350.0f;
 constexpr float kPatrolRadius = 700.0f;
 constexpr float kPatrolHeight = 180.0f;
 constexpr int kPatrolPoints = 6;
+/// How far around the tunnel's pit a mission that does not go in keeps high.
+constexpr float kPitBerth = 400.0f;
 
 Vec3 Flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
 
@@ -125,6 +127,11 @@ class ZoneMission : public Objective {
     Goal g;
     const std::optional<float> ground = GroundBelow(surface, here);
     if (ground) g.floor = *ground + kClearance;
+    // The tunnel's pit is a way in with no way back: pass over it high.
+    if (std::optional<Box> pit = TaggedBox(surface, "VMII_Tunnel")) {
+      const Vec3 c = pit->Centre();
+      if (Vec3::Distance(Flat(c), Flat(here)) < kPitBerth) g.floor = std::max(g.floor.value_or(pit->max.y), pit->max.y + kClearance);
+    }
     const std::optional<Box> area = TaggedBox(surface, zone.exitTag);
     GameObject* target = sticky_.Hold(pick_(world, here), here);
     if (!down_ && !target && area) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "platform/math.h"
 #include "platform/render/sky.h"
 
@@ -19,8 +21,16 @@ inline constexpr float kOssalyVolume = 1800.0f;
 inline constexpr float kVoidmoonVolume = 1500.0f;
 inline constexpr float kVoidmoonIIVolume = 1600.0f;
 
+/// Turrets on the cloud city's platforms (the cloud-city attack counts five).
+inline constexpr size_t kCloudTurrets = 6;
+
 /// The Ossaly surface is laid out in small local units and scaled up by this.
 inline constexpr float kOssalyScale = 400.0f;
+
+/// Local height of the Ossaly ground: the tanks' placing height.
+inline constexpr float kOssalyGround = -0.71f;
+/// Where the tunnel's pit lies on the second station's surface, in the surface's frame.
+inline constexpr platform::Vec3 kTunnelMouth{925.0f, 0.0f, 6600.0f};
 
 /// Registers the planets and stations seen from space with their zone volumes, the surfaces
 /// with their exits, bases, defences and scripts, the tunnel shaft and the ground enemies.

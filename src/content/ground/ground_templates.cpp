@@ -11,6 +11,7 @@
 #include "combat/mover_bullet.h"
 #include "combat/weapon_controller.h"
 #include "combat/weapon_launcher.h"
+#include "content/capital/capital_parts.h"
 #include "content/ground/ground_models.h"
 #include "content/kit/palette.h"
 #include "content/kit/sounds.h"
@@ -436,13 +437,21 @@ GameObject* CloudySurfaceRoot(World& w) {
   Ground(w, root, {0, -700, 0}, CloudSea(), kit::GroundKind::Sand);
   Floor(w, root, {0, -690, 0}, {9000, 20, 9000});
   Volume(w, root, "ExitCloudy", {0, 0, 0}, {7000, 2200, 7000});
-  for (Vec3 p : {Vec3{0, -200, 600}, Vec3{900, -120, 900}, Vec3{-800, -260, 300}, Vec3{400, -320, -900},
-                 Vec3{-1400, -180, 1500}}) {
+  const Vec3 cities[] = {Vec3{0, -200, 600}, Vec3{900, -120, 900}, Vec3{-800, -260, 300}, Vec3{400, -320, -900},
+                         Vec3{-1400, -180, 1500}};
+  for (Vec3 p : cities) {
     GameObject* city = Child(w, "CloudCity", root, p);
     Draw(city, CloudPlatform());
     auto* box = city->AddComponent<BoxCollider>();
     box->size = {440, 100, 440};
     city->SetTag("Scene");
+  }
+  // The city's guns: the turrets the attack on the cloud city counts.
+  for (size_t i = 0; i < kCloudTurrets; ++i) {
+    const Vec3 p = cities[i % std::size(cities)];
+    const float corner = i < std::size(cities) ? 150.0f : -150.0f;
+    capital::Turret(w, root, "Pyrelance(Clone)", p + Vec3{corner, 50, corner}, 150, 900,
+                    kit::Family(kit::Side::Drekk));
   }
   Base(w, root, {0, -186, 600}, 0.6f);
   auto* script = root->AddComponent<sortie::CloudyEnemies>();
@@ -455,10 +464,11 @@ GameObject* CloudySurfaceRoot(World& w) {
 GameObject* OssalySurfaceRoot(World& w) {
   GameObject* root = w.CreateGameObject("OssalySurface");
   // Laid out in the surface's small local units; the scale makes it a valley 17000 across.
-  Ground(w, root, {8, -0.78f, -6}, OssalyGround(), kit::GroundKind::Sand);
-  Floor(w, root, {8, -0.82f, -6}, {44, 0.05f, 44});
+  // The ground lies where the tanks are placed and where the landing craft set down.
+  Ground(w, root, {8, kOssalyGround, -6}, OssalyGround(), kit::GroundKind::Sand);
+  Floor(w, root, {8, kOssalyGround - 0.025f, -6}, {44, 0.05f, 44});
   Volume(w, root, "ExitOssaly", {8, 1, -6}, {40, 6, 40});
-  Base(w, root, {8, -0.78f, 4}, 1.0f / kOssalyScale * 2.0f);
+  Base(w, root, {8, kOssalyGround, 4}, 1.0f / kOssalyScale * 2.0f);
   root->transform()->SetLocalScale({kOssalyScale, kOssalyScale, kOssalyScale});
   auto* script = root->AddComponent<sortie::Ossalynemies>();
   script->OssalySurface = root;
@@ -484,11 +494,13 @@ GameObject* StationSurface(World& w, const std::string& name, bool second) {
                    Vec3{200, 8, 2800}, Vec3{1200, 8, 2300}, Vec3{-300, 8, 3600}, Vec3{2100, 8, 3800}})
       Tower(w, root, p);
     // The tunnel mouth: a dark pit in the plating with its volume inside.
-    GameObject* mouth = Child(w, "TunnelMouth", root, {925, 2, 1800});
+    // Ahead of the start point, so a craft dives in heading the way the shaft runs from where the
+    // entry puts it: toward the reactor and the way out.
+    GameObject* mouth = Child(w, "TunnelMouth", root, kTunnelMouth + Vec3{0, 2, 0});
     Draw(mouth, TunnelDoor(), kit::FlatMaterial());
     mouth->transform()->SetLocalEulerAngles({90, 0, 0});
     mouth->transform()->SetLocalScale({2, 2, 2});
-    Volume(w, root, "VMII_Tunnel", {925, 30, 1800}, {240, 80, 240});
+    Volume(w, root, "VMII_Tunnel", kTunnelMouth + Vec3{0, 30, 0}, {240, 80, 240});
   }
   return root;
 }

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "capital_fixture.h"
+#include "combat/damage_manager.h"
+#include "content/content.h"
+#include "content/ground/ground_content.h"
+#include "missions/game_manager.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/transform.h"
+
+namespace {
+
+using platform::BoxCollider;
+using platform::GameObject;
+using platform::Quat;
+using platform::Transform;
+using platform::Vec3;
+using sortie::GameManager;
+using sortie::GameManagerState;
+using R = sortie::MenuStartRecord;
+
+// Surfaces as the director places them, checked against what their missions need of them.
+class GroundLayout : public capital_testing::StageTest {
+ protected:
+  GroundLayout() { content::RegisterAll(); }
+
+  GameObject* Surface(const char* name, Vec3 at) {
+    GameObject* s = world->Instantiate(name, at, Quat::Identity());
+    Frames(1);
+    return s;
+  }
+  static std::vector<GameObject*> Under(GameObject* root, const std::string& name) {
+    std::vector<GameObject*> out;
+    std::vector<Transform*> todo{root->transform()};
+    while (!todo.empty()) {
+      Transform* t = todo.back();
+      todo.pop_back();
+      if (t->gameObject()->name() == name && t->gameObject()->activeInHierarchy()) out.push_back(t->gameObject());
+      for (Transform* c : t->children()) todo.push_back(c);
+    }
+    return out;
+  }
+  static GameObject* Tagged(GameObject* root, const std::string& tag) {
+    for (auto* c : root->GetComponentsInChildren<platform::Collider>(true))
+      if (c->gameObject()->CompareTag(tag)) return c->gameObject();
+    return nullptr;
+  }
+  // Top of the solid floor the craft would crash into.
+  static float FloorTop(GameObject* surface) {
+    for (Transform* c : surface->transform()->children()) {
+      if (c->gameObject()->name() != "Floor") continue;
+      auto* box = c->gameObject()->GetComponent<BoxCollider>();
+      return c->TransformPoint(box->center + Vec3{0, box->size.y * 0.5f, 0}).y;
+    }
+    ADD_FAILURE() << "no floor";
+    return 0.0f;
+  }
+};
+
+TEST_F(GroundLayout, TheCloudCityCarriesTheTurretsItsAttackCounts) {
+  R::game_lv = 47;
+  GameManagerState::game_pass_cnt = 5;
+  GameObject* s = Surface("CloudySurface", GameManager::kCloudySurfacePosition);
+  const std::vector<GameObject*> turrets = Under(s, "Pyrelance(Clone)");
+  ASSERT_GE(static_cast<int>(turrets.size()), GameManagerState::game_pass_cnt);
+  for (GameObject* t : turrets) {
+    EXPECT_EQ(t->tag(), "Enemy");
+    auto* hp = t->GetComponent<sortie::DamageManager>();
+    ASSERT_NE(hp, nullptr);
+    // Standing on a platform, not buried in it nor floating over it.
+    const Vec3 p = t->transform()->position();
+    bool onPlatform = false;
+    for (GameObject* city : Under(s, "CloudCity")) {
+      const Vec3 c = city->transform()->position();
+      auto* box = city->GetComponent<BoxCollider>();
+      if (std::fabs(p.x - c.x) < box->size.x / 2 && std::fabs(p.z - c.z) < box->size.z / 2 &&
+          std::fabs(p.y - (c.y + box->size.y / 2)) < 1.0f)
+        onPlatform = true;
+    }
+    EXPECT_TRUE(onPlatform) << p.x << " " << p.y << " " << p.z;
+  }
+  // Each counted turret taken down by the player books one.
+  GameObject* director = Make("GameManager");
+  director->AddComponent<GameManager>();
+  GameManagerState::target_type = GameManagerState::TARGET_PYREL;
+  GameManagerState::game_pass_cnt = 5;
+  for (int i = 0; i < 5; ++i) PlayerKills(turrets[static_cast<size_t>(i)]);
+  EXPECT_LT(GameManagerState::game_pass_cnt, 1);
+}
+
+TEST_F(GroundLayout, TheTunnelPitLiesAheadOfTheStartTheWayTheShaftRuns) {
+  GameObject* s = Surface("VoidmoonIISurface", GameManager::kVoidmoonIISurfacePosition);
+  GameObject* pit = Tagged(s, "VMII_Tunnel");
+  ASSERT_NE(pit, nullptr);
+  const Vec3 start = GameManager::kZoneStartPosition;
+  const Vec3 mouth = pit->transform()->position();
+  // Flown at from the start, the pit is ahead along the craft's heading at the start...
+  const Vec3 heading = (mouth - start).Normalized();
+  EXPECT_GT(heading.z, 0.7f);
+  // ...inside the surface's zone, reached before its far edge.
+  GameObject* exitVolume = Tagged(s, "ExitVoidmoonII");
+  ASSERT_NE(exitVolume, nullptr);
+  auto* area = exitVolume->GetComponent<BoxCollider>();
+  const Vec3 local = exitVolume->transform()->InverseTransformPoint(mouth);
+  EXPECT_LT(std::fabs(local.z - area->center.z), area->size.z / 2 - 500.0f);
+
+  // The entry puts the craft at the start with that heading: the reactor and the way out lie ahead.
+  GameObject* shaft = world->Instantiate("VMII_Shaft", GameManager::kTunnelShaftPosition, Quat::Identity());
+  Frames(1);
+  Transform* reactor = shaft->transform()->Find("Reactor");
+  ASSERT_NE(reactor, nullptr);
+  GameObject* way = Tagged(shaft, "ExitVMII_Tunnel");
+  ASSERT_NE(way, nullptr);
+  for (Vec3 p : {reactor->position(), way->transform()->position()}) {
+    EXPECT_GT(platform::Vec3::Dot(p - start, heading), 300.0f);
+  }
+  EXPECT_GT(way->transform()->position().z, reactor->position().z);
+}
+
+TEST_F(GroundLayout, OssalyTanksAndLandedCraftStandOnTheGround) {
+  R::word_select_mode = R::REPUBLIC;
+  R::gamew2_lv = 12;
+  GameObject* s = Surface("OssalySurface", GameManager::kOssalySurfacePosition);
+  const float floor = FloorTop(s);
+  const std::vector<GameObject*> tanks = Under(s, "Battle Tank(Clone)");
+  ASSERT_EQ(tanks.size(), 6u);
+  for (GameObject* t : tanks) EXPECT_NEAR(t->transform()->position().y, floor, 2.0f);
+  // The landing craft comes down to the same height.
+  host->RunSeconds(30.0f);
+  const std::vector<GameObject*> landed = Under(s, "Landing Craft(Clone)");
+  ASSERT_EQ(landed.size(), 1u);
+  EXPECT_NEAR(landed[0]->transform()->position().y, floor, 2.0f);
+}
+
+}  // namespace
