@@ -71,6 +71,7 @@ ParseResult Parse(const std::vector<std::string>& args) {
     else if (a == "--scene") { o.scene = v; ok = v == "mymenu" || v == "setupnew" || v == "xflight" || v == "demo"; }
     else if (a == "--frames") ok = ToInt(v, o.frames) && o.frames >= 1;
     else if (a == "--out") { o.out = v; ok = !v.empty(); }
+    else if (a == "--page") { o.page = v; ok = v == "briefing" || v == "lock" || v == "settings" || v == "upgrades"; }
     else if (a == "--ads") { o.adsOffline = v == "offline"; ok = v == "online" || v == "offline"; }
     else if (a == "--size") {
       size_t x = v.find('x');
@@ -86,6 +87,9 @@ ParseResult Parse(const std::vector<std::string>& args) {
     }
   }
   if (o.command == "shot" && o.out.empty()) r.error = "shot needs --out FILE.png";
+  if ((o.page == "briefing" || o.page == "lock") && o.scene != "mymenu") r.error = "--page " + o.page + " is a page of --scene mymenu";
+  if ((o.page == "settings" || o.page == "upgrades") && o.scene != "setupnew")
+    r.error = "--page " + o.page + " is a page of --scene setupnew";
   if (o.campaign == "republic" && o.mission > 22) r.error = "REPUBLIC has missions 1..22";
   if (o.campaign == "rebellion" && o.mission > 60) r.error = "REBELLION has missions 1..60";
   if (o.fighter > 5) r.error = "fighter must be 0..5";
@@ -103,7 +107,9 @@ Usage:
               [--seconds S] [--seed X] [--data-dir DIR]
                               fly a mission headless and print one JSON line with the result
   sortie shot --scene mymenu|setupnew|xflight [--mission ...] --frames N --out FILE.png [--size WxH]
-                              render in a real window and save a screenshot
+              [--page briefing|lock|settings|upgrades]
+                              render in a real window and save a screenshot; --page opens the
+                              menu's briefing or Tolvan lock panel, or a page of the hangar
   sortie campaign [--campaign rebellion|republic|both] [--difficulty easy|normal|hard|super|all]
                   [--pilot bot|idle] [--seconds S] [--missions LIST] [--jobs N] [--seed X]
                   [--timeout S] [--exe PROGRAM]

@@ -21,6 +21,7 @@ struct Options {
   std::string scene = "mymenu";
   int frames = 60;
   std::string out;
+  std::string page;  ///< shot: briefing | lock (mymenu), settings | upgrades (setupnew); empty: as the scene opens
   int width = 1280, height = 720;
   bool fullscreen = false;
   bool adsOffline = false;  ///< the local ad service fails every load, as without a network

@@ -7,9 +7,12 @@
 #include "app/data_dir.h"
 #include "content/content.h"
 #include "content/sim/flight_sim.h"
+#include "missions/menu_start_record.h"
 #include "platform/ads/local_ads.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/log.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
 #include "platform/scene/world.h"
 #include "platform/store.h"
 
@@ -24,6 +27,17 @@ platform::desktop::WindowOptions WindowFor(const Options& o) {
   w.fullscreen = o.fullscreen;
   return w;
 }
+
+/// Opens a page of the menu for a screenshot on the first frame, by the message its button sends.
+class ShotPage final : public platform::Component {
+ public:
+  std::string message;
+  void Update() override {
+    if (message.empty()) return;
+    if (platform::GameObject* menu = world()->Find("MenuStart")) menu->SendMessage(message);
+    message.clear();
+  }
+};
 
 }  // namespace
 
@@ -57,7 +71,14 @@ int RunWindow(const Options& o) {
       std::fprintf(stderr, "sortie: scene '%s' is not built yet; shooting 'demo' instead\n", scene.c_str());
       scene = "demo";
     }
+    // The hangar opens on the page its menu button asked for; the menu's pages open as their buttons open them.
+    if (o.page == "settings" || o.page == "upgrades")
+      sortie::MenuStartRecord::setting_mode =
+          o.page == "upgrades" ? sortie::MenuStartRecord::MODE_UPGRADE : sortie::MenuStartRecord::MODE_SETTINGS;
     world.LoadSceneNow(scene);
+    if (o.page == "briefing" || o.page == "lock")
+      world.CreateGameObject("ShotPage")->AddComponent<ShotPage>()->message =
+          o.page == "briefing" ? "But_SelectMissionS" : "But_SelectTolvan";
     return platform::desktop::Screenshot(world, window, o.frames, o.out);
   }
 
