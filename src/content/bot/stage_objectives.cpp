@@ -27,6 +27,8 @@ namespace {
 constexpr float kClearance = 35.0f;
 /// Height at which ground targets are run in on.
 constexpr float kAttackHeight = 90.0f;
+/// A run-in passes at least this far over the target's own height (a walker's knee, a tower's top).
+constexpr float kOverTarget = 40.0f;
 /// How far short of a ground target the run-in starts, so the last stretch is shallow.
 constexpr float kRunIn = 450.0f;
 /// The pilot leads and fires from this range; beyond it the run-in waypoint is flown.
@@ -173,7 +175,7 @@ class ZoneMission : public Objective {
     Vec3 back = Flat(here - at);
     back = back.SqrMagnitude() > 1.0f ? back.Normalized() : Vec3{0, 0, -1};
     g.waypoint = at + back * kRunIn;
-    g.waypoint->y = std::max(at.y, *ground) + kAttackHeight;
+    g.waypoint->y = std::max(*ground + kAttackHeight, at.y + kOverTarget);
   }
 
   Vec3 Patrol(const Vec3& centre, float ground, const Vec3& here) {
