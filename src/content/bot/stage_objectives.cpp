@@ -258,7 +258,10 @@ class TunnelRun : public Objective {
 class TrenchRun : public Objective {
  public:
   static constexpr float kAhead = 350.0f;
-  static constexpr float kRideHeight = 55.0f;
+  static constexpr float kBelowMiddle = 15.0f;
+  static constexpr float kFloorClearance = 15.0f;
+  static constexpr float kSlowFromHole = 1500.0f;
+  static constexpr float kEndSpeed = 140.0f;
   static constexpr float kHoleRange = 650.0f;
   static constexpr float kHoleClose = 200.0f;
 
@@ -267,19 +270,37 @@ class TrenchRun : public Objective {
     GameObject* trench = world.Find("TrenchObj(Clone)");
     if (!trench) return g;
     const Vec3 here = player.transform()->position();
+    Clock(world.time.time, here);
     const std::optional<Box> area = TaggedBox(*trench, "TrenchArea");
     if (!area) return g;
     const std::optional<float> ground = GroundBelow(*trench, here);
-    const float floor = ground.value_or(area->min.y);
-    g.floor = floor + kClearance;
-    const float x = area->Centre().x;
-    g.waypoint = Vec3{x, floor + kRideHeight, std::min(here.z + kAhead, area->max.z)};
+    // Low enough to dip the nose at the hole, which sits just above the channel's floor.
+    g.floor = ground.value_or(area->min.y) + kFloorClearance;
+    // Mid-way between the channel's floor and the top of its volume, clear of both.
+    const Vec3 mid = area->Centre();
+    g.waypoint = Vec3{mid.x, mid.y - kBelowMiddle, std::min(here.z + kAhead, area->max.z)};
     if (GameObject* hole = Nearest(Named(world, {"Hole(Clone)"}), here)) {
       const float ahead = hole->transform()->position().z - here.z;
       if (ahead < kHoleRange && ahead > kHoleClose) g.target = hole;
+      // Slowed down for the end, so the hole is in the sights long before the wall behind it.
+      if (ahead < kSlowFromHole && speed_ > kEndSpeed) g.throttle = -1;
     }
     return g;
   }
+
+ private:
+  /// The craft's speed over the ground, as a player reads it from the scenery going by.
+  void Clock(float now, const Vec3& here) {
+    if (seen_ && now - lastTime_ > 1e-4f) speed_ = Vec3::Distance(here, last_) / (now - lastTime_);
+    last_ = here;
+    lastTime_ = now;
+    seen_ = true;
+  }
+
+  Vec3 last_{};
+  float lastTime_ = 0.0f;
+  float speed_ = 0.0f;
+  bool seen_ = false;
 };
 
 // [SECTION] which missions
