@@ -136,10 +136,13 @@ Rect RowRect(const Columns& c, int index, int count) {
   return {c.rowsX, kTop + static_cast<float>(index) * (h + gap), c.rowsW, h};
 }
 
-GameObject* Row(Layout& l, const std::string& name, GameObject* root, Rect r, const std::string& label) {
+/// A row's panel and its name; labelShare is the part of the row's height the name takes, from the top.
+GameObject* Row(Layout& l, const std::string& name, GameObject* root, Rect r, const std::string& label,
+                float labelShare = 1.0f) {
   GameObject* row = l.Node(name, root);
   l.Image(name + "Panel", row, r, kit::Sprite(Sprite::Panel), kOrderPanel);
-  l.Text(name + "Label", row, {r.x + 0.02f, r.y, r.width * 0.45f, r.height}, label, 0.05f, kOrderContent);
+  l.Text(name + "Label", row, {r.x + 0.02f, r.y, r.width * 0.45f, r.height * labelShare}, label, 0.05f, kOrderContent,
+         Color::White(), labelShare < 1.0f ? TextAnchor::LowerLeft : TextAnchor::MiddleLeft);
   return row;
 }
 
@@ -204,11 +207,12 @@ void BuildUpgradePage(Layout& l, GameObject* root, const Columns& c, sortie::Han
   sortie::HangarObjects::ObjectRef* fields[4] = {&o.U_KorvaneS, &o.U_FrigateS, &o.U_LaserS, &o.U_HeadSeekS};
   for (int i = 0; i < 4; ++i) {
     Rect r = RowRect(c, i, 5);
-    GameObject* row = Row(l, rows[i].object, root, r, rows[i].label);
+    // The level reads under the name, so a long name never runs into it on a narrow screen.
+    GameObject* row = Row(l, rows[i].object, root, r, rows[i].label, 0.58f);
     *fields[i] = row;
     o.*rows[i].level = l.Text(std::string(rows[i].object) + "Level", row,
-                              {r.x + r.width * 0.4f, r.y, r.width * 0.2f, r.height}, "", 0.045f, kOrderContent,
-                              kit::colors::kHudCyan, TextAnchor::MiddleCenter);
+                              {r.x + 0.02f, r.y + r.height * 0.58f, r.width * 0.45f, r.height * 0.36f}, "", 0.036f,
+                              kOrderContent, kit::colors::kHudCyan, TextAnchor::UpperLeft);
     // The price button, with the score icon just before it.
     float bw = r.width * 0.27f, icon = r.height * 0.5f, iconW = l.Square(icon);
     float bx = r.xMax() - bw - 0.015f;
