@@ -150,6 +150,8 @@ MissionRow Finish(const MissionRun& run, const Child& c, int status, const rusag
   row.run = run;
   row.wallSeconds = std::chrono::duration<double>(Clock::now() - c.start).count();
   row.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  row.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   const bool read = ReadSimLine(LastJsonLine(ReadFile(c.dir / "sim.json")), row);
   char note[128];
   if (killed) {
@@ -292,15 +294,23 @@ bool ReadSimLine(const std::string& line, MissionRow& row) {
   if (JsonField(line, "sim_seconds", v) && !ToNumber(v, row.gameSeconds)) row.gameSeconds = -1.0;
   if (JsonField(line, "kills", v) && !ToNumber(v, row.kills)) row.kills = -1;
   if (JsonField(line, "score", v) && !ToNumber(v, row.score)) row.score = -1;
-  double loadMs = -1.0;
+  double loadMs = -1.0, wallMs = -1.0;
   if (JsonField(line, "load_ms", v) && ToNumber(v, loadMs) && loadMs >= 0.0) row.loadSeconds = loadMs / 1000.0;
+  if (row.loadSeconds >= 0.0 && JsonField(line, "wall_ms", v) && ToNumber(v, wallMs) && wallMs > loadMs)
+    row.flightSeconds = (wallMs - loadMs) / 1000.0;
   return true;
+}
+
+double Speed(const MissionRow& row) {
+  const double wall = row.flightSeconds > 0.0 ? row.flightSeconds : row.wallSeconds;
+  return row.gameSeconds > 0.0 && wall > 0.0 ? row.gameSeconds / wall : -1.0;
 }
 
 std::string HeaderLine() {
   char buf[256];
-  std::snprintf(buf, sizeof buf, "%-9s %7s %-10s %-7s %8s %8s %6s %5s %6s %7s %6s  %s", "campaign", "mission",
-                "difficulty", "result", "game_s", "wall_s", "speed", "kills", "score", "peak_mb", "load_s", "note");
+  std::snprintf(buf, sizeof buf, "%-9s %7s %-10s %-7s %8s %8s %7s %6s %5s %6s %7s %6s  %s", "campaign", "mission",
+                "difficulty", "result", "game_s", "wall_s", "cpu_s", "speed", "kills", "score", "peak_mb", "load_s",
+                "note");
   return buf;
 }
 
@@ -311,11 +321,11 @@ std::string FormatRow(const MissionRow& row) {
     std::snprintf(b, sizeof b, fmt, v);
     return std::string(b);
   };
-  const double speed = row.gameSeconds > 0.0 && row.wallSeconds > 0.0 ? row.gameSeconds / row.wallSeconds : -1.0;
   char buf[512];
-  std::snprintf(buf, sizeof buf, "%-9s %7d %-10s %-7s %8s %8.2f %6s %5s %6s %7.1f %6s", row.run.campaign.c_str(),
+  std::snprintf(buf, sizeof buf, "%-9s %7d %-10s %-7s %8s %8.2f %7.2f %6s %5s %6s %7.1f %6s", row.run.campaign.c_str(),
                 row.run.mission, kDifficultyNames[row.run.difficulty], row.result.c_str(),
-                num(row.gameSeconds, "%.1f").c_str(), row.wallSeconds, num(speed, "%.0fx").c_str(),
+                num(row.gameSeconds, "%.1f").c_str(), row.wallSeconds, row.cpuSeconds,
+                num(Speed(row), "%.0fx").c_str(),
                 row.kills < 0 ? "-" : std::to_string(row.kills).c_str(),
                 row.score < 0 ? "-" : std::to_string(row.score).c_str(), row.peakMb,
                 num(row.loadSeconds, "%.3f").c_str());
@@ -326,9 +336,8 @@ std::string FormatRow(const MissionRow& row) {
 
 std::string FormatSummary(const std::vector<MissionRow>& rows, double elapsedSeconds) {
   int won = 0, lost = 0, timedOut = 0, crashed = 0, hung = 0;
-  double game = 0.0, wall = 0.0;
+  double game = 0.0, wall = 0.0, cpu = 0.0;
   const MissionRow *slowest = nullptr, *biggest = nullptr, *slowLoad = nullptr;
-  auto speed = [](const MissionRow& r) { return r.gameSeconds / r.wallSeconds; };
   for (const MissionRow& r : rows) {
     won += r.result == "victory";
     lost += r.result == "defeat";
@@ -336,21 +345,22 @@ std::string FormatSummary(const std::vector<MissionRow>& rows, double elapsedSec
     crashed += r.result == "crash";
     hung += r.result == "hang";
     wall += r.wallSeconds;
+    cpu += r.cpuSeconds;
     if (!biggest || r.peakMb > biggest->peakMb) biggest = &r;
-    if (Failed(r) || r.gameSeconds <= 0.0 || r.wallSeconds <= 0.0) continue;
+    if (Failed(r) || Speed(r) <= 0.0) continue;
     game += r.gameSeconds;
-    if (!slowest || speed(r) < speed(*slowest)) slowest = &r;
+    if (!slowest || Speed(r) < Speed(*slowest)) slowest = &r;
     if (r.loadSeconds >= 0.0 && (!slowLoad || r.loadSeconds > slowLoad->loadSeconds)) slowLoad = &r;
   }
   char buf[768];
   int n = std::snprintf(buf, sizeof buf,
                         "summary: %zu missions: %d won, %d lost, %d timeout, %d crash, %d hang; "
-                        "%.1f game s / %.1f wall s = %.0fx (elapsed %.1f s)",
+                        "%.1f game s / %.1f wall s = %.0fx (cpu %.1f s, elapsed %.1f s)",
                         rows.size(), won, lost, timedOut, crashed, hung, game, wall, wall > 0.0 ? game / wall : 0.0,
-                        elapsedSeconds);
+                        cpu, elapsedSeconds);
   std::string s(buf, static_cast<size_t>(std::max(n, 0)));
   if (slowest) {
-    std::snprintf(buf, sizeof buf, "; slowest: %s at %.0fx", RunName(slowest->run).c_str(), speed(*slowest));
+    std::snprintf(buf, sizeof buf, "; slowest: %s at %.0fx", RunName(slowest->run).c_str(), Speed(*slowest));
     s += buf;
   }
   if (biggest) {

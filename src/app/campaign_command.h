@@ -50,6 +50,8 @@ struct MissionRow {
   std::string result;  ///< victory | defeat | timeout | crash | hang
   double gameSeconds = -1.0;
   double wallSeconds = 0.0;  ///< the child's whole life, start-up and load included
+  double cpuSeconds = 0.0;   ///< the child's user + system time
+  double flightSeconds = -1.0;  ///< the child's own time in the flight: its wall time less the load
   int kills = -1;
   int score = -1;
   double peakMb = 0.0;  ///< the child's peak resident memory
@@ -60,6 +62,8 @@ struct MissionRow {
 
 /// True for rows that make the command fail.
 bool Failed(const MissionRow& row);
+/// Game seconds per wall second of flight (of the child's life when it did not say); -1 unknown.
+double Speed(const MissionRow& row);
 /// Fills result, game seconds, kills, score and load time from `sortie sim`'s JSON line; false
 /// when the line carries no result.
 bool ReadSimLine(const std::string& line, MissionRow& row);

@@ -107,8 +107,10 @@ TEST(CampaignPlan, EveryMissionOfBothCampaignsAtEveryDifficulty) {
 // [SECTION] rows and summary
 
 MissionRow Row(std::string campaign, int mission, int difficulty, std::string result, double game, double wall,
-               int kills, int score, double mb, double load) {
+               int kills, int score, double mb, double load, double flight = -1.0) {
   MissionRow r;
+  r.flightSeconds = flight;
+  r.cpuSeconds = wall * 0.5;
   r.run = {std::move(campaign), mission, difficulty};
   r.result = std::move(result);
   r.gameSeconds = game;
@@ -127,41 +129,42 @@ TEST(CampaignTable, RowsLineUpUnderTheHeader) {
     MissionRow row;
     std::string text;
   } cases[] = {
-      {Row("rebellion", 43, 1, "victory", 120.0, 0.4, 12, 3400, 61.25, 0.125),
-       "rebellion      43 normal     victory    120.0     0.40   300x    12   3400    61.2  0.125"},
+      // Speed is per second of flight when the child says how long it flew, else per second of its life.
+      {Row("rebellion", 43, 1, "victory", 120.0, 0.6, 12, 3400, 61.25, 0.125, 0.4),
+       "rebellion      43 normal     victory    120.0     0.60    0.30   300x    12   3400    61.2  0.125"},
       {Row("republic", 1, 0, "timeout", 600.0, 2.0, 0, 0, 30.0, 0.2),
-       "republic        1 easy       timeout    600.0     2.00   300x     0      0    30.0  0.200"},
+       "republic        1 easy       timeout    600.0     2.00    1.00   300x     0      0    30.0  0.200"},
       {crash,
-       "republic        7 super      crash          -     0.50      -     -      -    12.0      -  signal 11 (Segmentation "
-       "fault)"},
+       "republic        7 super      crash          -     0.50    0.25      -     -      -    12.0      -  signal 11 "
+       "(Segmentation fault)"},
   };
   const std::string header = app::HeaderLine();
   EXPECT_EQ(header.substr(0, header.find("note")),
-            "campaign  mission difficulty result    game_s   wall_s  speed kills  score peak_mb load_s  ");
+            "campaign  mission difficulty result    game_s   wall_s   cpu_s  speed kills  score peak_mb load_s  ");
   for (const auto& c : cases) EXPECT_EQ(app::FormatRow(c.row), c.text);
 }
 
 TEST(CampaignTable, SummaryCountsTotalsAndPicksTheWorst) {
-  MissionRow hang = Row("republic", 3, 2, "hang", -1, 80.0, -1, -1, 500.0, -1);
+  MissionRow hang = Row("republic", 3, 2, "hang", -1, 80.1, -1, -1, 500.0, -1);
   const std::vector<MissionRow> rows = {
       Row("rebellion", 1, 1, "victory", 60.0, 0.2, 5, 1000, 40.0, 0.1),
-      Row("rebellion", 2, 1, "defeat", 30.0, 0.3, 1, 100, 90.0, 0.25),  // 100x: the slowest that ran
+      Row("rebellion", 2, 1, "defeat", 30.0, 0.5, 1, 100, 90.0, 0.25, 0.3),  // 100x: the slowest that ran
       Row("rebellion", 3, 1, "timeout", 600.0, 2.0, 0, 0, 50.0, 0.3),   // the slowest load
       hang,  // the largest memory, but it counts toward neither speed nor the totals of game time
   };
   EXPECT_EQ(app::FormatSummary(rows, 85.0),
-            "summary: 4 missions: 1 won, 1 lost, 1 timeout, 0 crash, 1 hang; 690.0 game s / 82.5 wall s = 8x "
-            "(elapsed 85.0 s); slowest: rebellion 2 normal at 100x; largest peak memory: 500.0 MB (republic 3 hard); "
+            "summary: 4 missions: 1 won, 1 lost, 1 timeout, 0 crash, 1 hang; 690.0 game s / 82.8 wall s = 8x "
+            "(cpu 41.4 s, elapsed 85.0 s); slowest: rebellion 2 normal at 100x; largest peak memory: 500.0 MB (republic 3 hard); "
             "slowest load: 0.300 s (rebellion 3 normal)");
   EXPECT_EQ(app::FormatSummary({}, 0.0),
             "summary: 0 missions: 0 won, 0 lost, 0 timeout, 0 crash, 0 hang; 0.0 game s / 0.0 wall s = 0x "
-            "(elapsed 0.0 s)");
+            "(cpu 0.0 s, elapsed 0.0 s)");
 }
 
 TEST(CampaignTable, ReadsTheSimLine) {
   MissionRow r;
   ASSERT_TRUE(app::ReadSimLine("{\"result\":\"defeat\",\"sim_seconds\":12.500,\"score\":500,\"kills\":2,\"frames\":750,"
-                               "\"wall_ms\":40.0,\"peak_rss_mb\":31.3,\"player_hp\":0,\"spawned\":{\"Enemy\":9,"
+                               "\"wall_ms\":1062.5,\"peak_rss_mb\":31.3,\"player_hp\":0,\"spawned\":{\"Enemy\":9,"
                                "\"Player\":3},\"load_ms\":62.5}",
                                r));
   EXPECT_EQ(r.result, "defeat");
@@ -169,11 +172,13 @@ TEST(CampaignTable, ReadsTheSimLine) {
   EXPECT_EQ(r.score, 500);
   EXPECT_EQ(r.kills, 2);
   EXPECT_DOUBLE_EQ(r.loadSeconds, 0.0625);
+  EXPECT_DOUBLE_EQ(r.flightSeconds, 1.0);
 
   // An older sim without the load time still gives a row.
   MissionRow old;
   ASSERT_TRUE(app::ReadSimLine("{\"result\":\"timeout\",\"sim_seconds\":20.000,\"score\":0,\"kills\":0}", old));
   EXPECT_LT(old.loadSeconds, 0.0);
+  EXPECT_LT(old.flightSeconds, 0.0);
 
   for (const char* bad : {"", "no json", "{\"result\":\"crash\"}", "{\"sim_seconds\":1.0}", "{\"result\":\"victo"}) {
     MissionRow b;
@@ -287,6 +292,9 @@ TEST(CampaignChildren, FliesTheRealSimAndReadsItsLine) {
   EXPECT_EQ(rows[0].result, "timeout") << rows[0].note;
   EXPECT_DOUBLE_EQ(rows[0].gameSeconds, 2.0);
   EXPECT_GE(rows[0].loadSeconds, 0.0);
+  EXPECT_GT(rows[0].flightSeconds, 0.0);
+  EXPECT_LT(rows[0].flightSeconds, rows[0].wallSeconds);
+  EXPECT_GT(rows[0].cpuSeconds, 0.0);
   EXPECT_GE(rows[0].kills, 0);
   EXPECT_GT(rows[0].peakMb, 1.0);
 }
