@@ -7,6 +7,8 @@
 #include "missions/menu_start_record.h"
 #include "piloting/flight_system.h"
 #include "platform/input.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/world.h"
 
@@ -21,6 +23,8 @@ using R = sortie::MenuStartRecord;
 namespace {
 
 constexpr float kAvoidRange = 45.0f;
+/// Slower than this, a target counts as fixed (a turret, a ship's part) and is attacked in runs.
+constexpr float kFixedSpeed = 8.0f;
 /// The device is held flat while the controls calibrate the tilt at the start of the mission.
 constexpr float kCalibrationTime = 0.25f;
 
@@ -120,6 +124,44 @@ Vec3 BotPilot::Lead(const Track& t, const Vec3& here) const {
   return t.position + t.velocity * lead;
 }
 
+bool BotPilot::IsCraft(const GameObject* o) {
+  for (const platform::Transform* t = o->transform(); t; t = t->parent())
+    if (t->gameObject()->GetComponent<sortie::FlightSystem>()) return true;
+  return false;
+}
+
+bool BotPilot::IsPartOf(const GameObject* o, const GameObject* whole) {
+  for (const platform::Transform* t = o->transform(); t; t = t->parent())
+    if (t->gameObject() == whole) return true;
+  return false;
+}
+
+void BotPilot::SeeHull(const GameObject& player, const GameObject* target, const Vec3& here, const Vec3& forward,
+                       float speed, float pullOut, float now) {
+  // A hull, a rock or a shield ahead along the flight path: turn along it and away before it is
+  // reached. Craft are left to the proximity check, the target to the pull-out.
+  const Vec3 path = ownVelocity_.SqrMagnitude() > 1.0f ? ownVelocity_.Normalized() : forward;
+  const float look = std::max(settings_.hullLookMin, speed * settings_.hullLookTime);
+  platform::RaycastHit hit;
+  if (!world_.physics().Raycast(here + path * 3.0f, path, look, &hit) || !hit.collider) return;
+  const GameObject* o = hit.collider->gameObject();
+  if (IsPartOf(o, &player) || IsCraft(o)) return;
+  const bool onTarget = target && IsPartOf(o, target);
+  if (onTarget && hit.distance > pullOut) return;
+  Vec3 n = hit.normal.SqrMagnitude() > 1e-4f ? hit.normal.Normalized() : -path;
+  Vec3 slide = path - n * Vec3::Dot(path, n);
+  if (slide.SqrMagnitude() < 0.05f) slide = player.transform()->up();
+  const Vec3 want = slide.Normalized() + n * 1.2f;
+  const Vec2 e = Errors(player.transform()->rotation().Inverse() * want);
+  breakOffStick_ = {platform::Clamp(e.x / settings_.fullDeflection, -1.0f, 1.0f),
+                    platform::Clamp(e.y / settings_.fullDeflection, -1.0f, 1.0f)};
+  breakOffUntil_ = std::max(breakOffUntil_, now + settings_.hullTurnTime);
+  if (onTarget) {
+    extendFrom_ = const_cast<GameObject*>(target);
+    extendUntil_ = now + settings_.runTime;
+  }
+}
+
 void BotPilot::Drive() {
   GameObject* player = Player();
   if (!player) {
@@ -159,7 +201,9 @@ void BotPilot::Drive() {
     d.hasTarget = false;
     d.toWaypoint = true;
   }
-  if (!goal.waypoint && Vec3::Distance(here, battleCentre_) > settings_.leash && (!target || distance > 400.0f)) {
+  // Far from the battle, a craft that runs is let go; a fixed target was chosen to be flown to.
+  const bool chasing = target && (distance <= 400.0f || !IsCraft(goalTarget));
+  if (!goal.waypoint && Vec3::Distance(here, battleCentre_) > settings_.leash && !chasing) {
     aim = battleCentre_;
     d.hasTarget = false;
   }
@@ -194,10 +238,33 @@ void BotPilot::Drive() {
   for (const char* tag : {"Enemy", "Player"})
     for (GameObject* o : world_.FindGameObjectsWithTag(tag))
       if (Vec3::Distance(o->transform()->position(), here) < kAvoidRange) avoid(o->transform()->position());
-  if (d.hasTarget && distance < settings_.breakOffRange && breakOffUntil_ < now) avoid(aim);
+  // A slow target mounted on something bigger (a turret, a ship's part) is attacked in runs.
+  const bool fixedTarget = target && target->velocity.Magnitude() < kFixedSpeed && goalTarget->transform()->parent();
+  const float speed = std::max(ownVelocity_.Magnitude(), 40.0f);
+  // A part on a hull is passed over, not rammed: the pull-out starts a turn radius or two early.
+  const float pullOut = fixedTarget ? std::max(settings_.breakOffRange, speed * settings_.pullOutTime) : settings_.breakOffRange;
+  if (d.hasTarget && distance < pullOut && breakOffUntil_ < now) {
+    avoid(aim);
+    if (fixedTarget) {
+      extendFrom_ = target->object;
+      extendUntil_ = now + settings_.runTime;
+    }
+  }
+  SeeHull(*player, goalTarget, here, forward, speed, pullOut, now);
   if (now < breakOffUntil_) {
     d.stick = breakOffStick_;
     d.breakingOff = true;
+  } else if (GameObject* from = extendFrom_.Get(); from && from == goalTarget) {
+    // After a pass over a fixed target, fly out far enough for the next run to be a long one.
+    const Vec3 away = here - from->transform()->position();
+    if (away.Magnitude() < settings_.runLength && now < extendUntil_) {
+      const Vec2 e = Errors(toLocal * (away.Normalized() + forward));
+      d.stick = {platform::Clamp(e.x / settings_.fullDeflection, -1.0f, 1.0f),
+                 platform::Clamp(e.y / settings_.fullDeflection, -1.0f, 1.0f)};
+      d.breakingOff = true;
+    } else {
+      extendFrom_ = nullptr;
+    }
   }
 
   // The floor wins over everything: sinking toward it, the nose comes up toward level flight.

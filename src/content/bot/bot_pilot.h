@@ -36,6 +36,12 @@ class BotPilot {
     float leash = 1700.0f;        ///< how far from the battle centre it strays before turning back
     float floorLookAhead = 2.5f;  ///< seconds of sink rate that must stay above the goal's floor
     float waypointReach = 60.0f;  ///< a waypoint closer than this counts as flown through
+    float pullOutTime = 1.4f;     ///< seconds short of a fixed target at which a run pulls out
+    float runLength = 450.0f;     ///< how far out a run over a fixed target extends
+    float runTime = 7.0f;         ///< longest extension, seconds
+    float hullLookMin = 120.0f;   ///< how far ahead hulls are looked for, at least
+    float hullLookTime = 2.0f;    ///< and in seconds of flight
+    float hullTurnTime = 0.5f;    ///< a turn away from a hull lasts at least this long
   };
 
   explicit BotPilot(platform::World& world);
@@ -74,6 +80,10 @@ class BotPilot {
   platform::GameObject* Player() const;
   void Observe(float now, platform::GameObject* extra);
   Track* Find(const platform::GameObject* o);
+  static bool IsCraft(const platform::GameObject* o);
+  static bool IsPartOf(const platform::GameObject* o, const platform::GameObject* whole);
+  void SeeHull(const platform::GameObject& player, const platform::GameObject* target, const platform::Vec3& here,
+               const platform::Vec3& forward, float speed, float pullOut, float now);
   Track* Choose(const platform::Vec3& here, const platform::Vec3& forward);
   /// The goal of the mission's objective, or today's dogfight before the director has started.
   Goal NextGoal(platform::GameObject& player, const platform::Vec3& here, const platform::Vec3& forward);
@@ -89,6 +99,8 @@ class BotPilot {
   float breakOffUntil_ = -1.0f;
   platform::Vec2 breakOffStick_{};
   std::unique_ptr<Objective> objective_;
+  platform::Ref<platform::GameObject> extendFrom_;  ///< fixed target the current run pulled out of
+  float extendUntil_ = 0.0f;
   bool boosting_ = false;
   bool slowing_ = false;
   platform::Vec3 lastHere_{};
