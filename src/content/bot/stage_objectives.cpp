@@ -35,7 +35,7 @@ constexpr float kRunIn = 450.0f;
 constexpr float kFireRange = 650.0f;
 /// Keep this far inside the surface's exit volume, sideways and from its top.
 constexpr float kEdgeMargin = 600.0f;
-constexpr float kTopMargin = 350.0f;
+constexpr float kTopMargin = 200.0f;
 /// Patrol circle flown on a surface while nothing counted is in sight.
 constexpr float kPatrolRadius = 700.0f;
 constexpr float kPatrolHeight = 180.0f;
@@ -106,12 +106,12 @@ class ZoneMission : public Objective {
     const Vec3 here = player.transform()->position();
     const Zone* zone = nullptr;
     GameObject* surface = AnySurface(world, &zone);
-    if (!surface) return InSpace(world, here);
-    return OnSurface(world, *surface, *zone, here, player.transform()->forward());
+    if (!surface) return InSpace(world, player, here);
+    return OnSurface(world, player, *surface, *zone, here);
   }
 
  private:
-  Goal InSpace(World& world, const Vec3& here) {
+  Goal InSpace(World& world, const GameObject& player, const Vec3& here) {
     Goal g;
     if (down_) {
       // Straight for the planet or station; what flies around it up here does not count.
@@ -121,11 +121,12 @@ class ZoneMission : public Objective {
         return g;
       }
     }
-    Aim(g, sticky_.Hold(pick_(world, here), here), here, std::nullopt);
+    Aim(g, Choose(world, here), here, std::nullopt);
     return g;
   }
 
-  Goal OnSurface(World& world, GameObject& surface, const Zone& zone, const Vec3& here, const Vec3& forward) {
+  Goal OnSurface(World& world, const GameObject& player, GameObject& surface, const Zone& zone, const Vec3& here) {
+    const Vec3 forward = player.transform()->forward();
     Goal g;
     const std::optional<float> ground = GroundBelow(surface, here);
     if (ground) g.floor = *ground + kClearance;
@@ -135,7 +136,7 @@ class ZoneMission : public Objective {
       if (Vec3::Distance(Flat(c), Flat(here)) < kPitBerth) g.floor = std::max(g.floor.value_or(pit->max.y), pit->max.y + kClearance);
     }
     const std::optional<Box> area = TaggedBox(surface, zone.exitTag);
-    GameObject* target = sticky_.Hold(pick_(world, here), here);
+    GameObject* target = Choose(world, here);
     if (!down_ && !target && area) {
       // Nothing counted down here: back up through the top of the zone.
       g.waypoint = Vec3{here.x, area->max.y + 400.0f, here.z} + Flat(forward) * 200.0f;
@@ -156,6 +157,8 @@ class ZoneMission : public Objective {
     return g;
   }
 
+  GameObject* Choose(World& world, const Vec3& here) { return sticky_.Hold(pick_(world, here), here); }
+
   static bool Straying(const Box& area, const Vec3& here) {
     return here.x < area.min.x + kEdgeMargin || here.x > area.max.x - kEdgeMargin || here.z < area.min.z + kEdgeMargin ||
            here.z > area.max.z - kEdgeMargin || here.y > area.max.y - kTopMargin;
@@ -166,6 +169,8 @@ class ZoneMission : public Objective {
   static void Aim(Goal& g, GameObject* target, const Vec3& here, std::optional<float> ground) {
     if (!target) return;
     g.target = target;
+    // The magazine is short: it is spent on the target, not on what crosses the nose.
+    g.opportunistic = false;
     const Vec3 at = target->transform()->position();
     if (Vec3::Distance(at, here) <= kFireRange) return;
     if (!ground) {
