@@ -34,6 +34,12 @@ constexpr std::array<std::string_view, 9> kEscortFriends = {
 constexpr std::array<std::string_view, 5> kPlayerFriends = {"Dashel Flighter(Clone)", "Pelorin Flighter(Clone)",
                                                             "Korvane Flighter(Clone)", "Gethrin Flighter(Clone)",
                                                             "Korvane"};
+// The other allies that fly beside the player: the scene's four wingmen, the REPUBLIC side's
+// spawned fighters and its mission wingmen. Their bolts pass through the player's craft as the
+// REBELLION fighters' do.
+constexpr std::array<std::string_view, 10> kOtherPlayerFriends = {
+    "FriendX", "FriendY", "FriendA", "FriendB", "Orvel Flighter(Clone)", "Nyra Flighter(Clone)",
+    "RepY Flighter(Clone)", "FriendNyra(Clone)", "FriendVesk(Clone)", "FriendRY(Clone)"};
 constexpr std::array<float, 10> kMothershipBarWidth = {0.30f, 0.35f, 0.40f, 0.45f, 0.50f,
                                                        0.55f, 0.60f, 0.65f, 0.70f, 0.75f};
 constexpr int kRebellionFreighter = 4;
@@ -120,7 +126,7 @@ bool DamageManager::Ignores(const GameObject* killer) {
   if (mship && name && Listed(kMothershipFriends, *name)) return true;
   if ((corveet || transport) && name && Listed(kEscortFriends, *name)) return true;
   if (korvane) {
-    if (name && Listed(kPlayerFriends, *name)) return true;
+    if (name && (Listed(kPlayerFriends, *name) || Listed(kOtherPlayerFriends, *name))) return true;
     if (mshake && GameUIState::modestatic == 0) mshake->ReceiveMessage("CamShake", kHitShake);
   }
   return GameUIState::victory;
