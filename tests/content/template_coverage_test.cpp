@@ -183,6 +183,15 @@ TEST_F(FlightTest, DistinctShipsAndPlacesDoNotShareABody) {
       {"AllyLaserBlue", "PlayerLaserBlue"},
       {"AllyLaserRed", "EnemyLaserRed", "PlayerLaserRed"},
       {"EnemyMissile", "PlayerMissile"},
+      // The menu's backdrop flies the flight scene's fighters.
+      {"BackKorvane", "Korvane Flighter"},
+      {"BackDashel", "Dashel Flighter"},
+      {"BackPelorin", "Pelorin Flighter"},
+      {"BackGethrin", "Gethrin Flighter"},
+      {"BackDrekkFighter", "BackGDrekk1", "Drekk Fighter"},
+      {"BackDrekkInterceptor", "BackGDrekk2", "Drekk Interceptor"},
+      {"BackGDrekk3", "Drekk Bomber"},
+      {"BackZephran", "ZephranFriend"},
   };
   auto variantsOfOne = [&](const std::set<std::string>& group) {
     for (const auto& v : variants) {
