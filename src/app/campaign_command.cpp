@@ -294,10 +294,9 @@ bool ReadSimLine(const std::string& line, MissionRow& row) {
   if (JsonField(line, "sim_seconds", v) && !ToNumber(v, row.gameSeconds)) row.gameSeconds = -1.0;
   if (JsonField(line, "kills", v) && !ToNumber(v, row.kills)) row.kills = -1;
   if (JsonField(line, "score", v) && !ToNumber(v, row.score)) row.score = -1;
-  double loadMs = -1.0, wallMs = -1.0;
-  if (JsonField(line, "load_ms", v) && ToNumber(v, loadMs) && loadMs >= 0.0) row.loadSeconds = loadMs / 1000.0;
-  if (row.loadSeconds >= 0.0 && JsonField(line, "wall_ms", v) && ToNumber(v, wallMs) && wallMs > loadMs)
-    row.flightSeconds = (wallMs - loadMs) / 1000.0;
+  double ms = -1.0;
+  if (JsonField(line, "load_ms", v) && ToNumber(v, ms) && ms >= 0.0) row.loadSeconds = ms / 1000.0;
+  if (JsonField(line, "flight_ms", v) && ToNumber(v, ms) && ms > 0.0) row.flightSeconds = ms / 1000.0;
   return true;
 }
 

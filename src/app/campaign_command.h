@@ -51,7 +51,7 @@ struct MissionRow {
   double gameSeconds = -1.0;
   double wallSeconds = 0.0;  ///< the child's whole life, start-up and load included
   double cpuSeconds = 0.0;   ///< the child's user + system time
-  double flightSeconds = -1.0;  ///< the child's own time in the flight: its wall time less the load
+  double flightSeconds = -1.0;  ///< the child's own wall time flying: after the first frame, before the booking
   int kills = -1;
   int score = -1;
   double peakMb = 0.0;  ///< the child's peak resident memory

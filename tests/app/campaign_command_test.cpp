@@ -164,8 +164,8 @@ TEST(CampaignTable, SummaryCountsTotalsAndPicksTheWorst) {
 TEST(CampaignTable, ReadsTheSimLine) {
   MissionRow r;
   ASSERT_TRUE(app::ReadSimLine("{\"result\":\"defeat\",\"sim_seconds\":12.500,\"score\":500,\"kills\":2,\"frames\":750,"
-                               "\"wall_ms\":1062.5,\"peak_rss_mb\":31.3,\"player_hp\":0,\"spawned\":{\"Enemy\":9,"
-                               "\"Player\":3},\"load_ms\":62.5}",
+                               "\"wall_ms\":1100.0,\"peak_rss_mb\":31.3,\"player_hp\":0,\"spawned\":{\"Enemy\":9,"
+                               "\"Player\":3},\"load_ms\":62.5,\"flight_ms\":1000.0}",
                                r));
   EXPECT_EQ(r.result, "defeat");
   EXPECT_DOUBLE_EQ(r.gameSeconds, 12.5);

@@ -130,9 +130,10 @@ TEST(FlightSimJson, OneLineWithEveryFieldTheToolsRead) {
   r.spawnedEnemy = 9;
   r.spawnedPlayer = 3;
   r.loadMs = 62.5;
+  r.flightMs = 1250.0;
   EXPECT_EQ(content::sim::ToJson(r, 31.34),
             "{\"result\":\"defeat\",\"sim_seconds\":12.500,\"score\":500,\"kills\":2,\"frames\":750,\"wall_ms\":40.0,"
-            "\"peak_rss_mb\":31.3,\"player_hp\":0,\"spawned\":{\"Enemy\":9,\"Player\":3},\"load_ms\":62.5}");
+            "\"peak_rss_mb\":31.3,\"player_hp\":0,\"spawned\":{\"Enemy\":9,\"Player\":3},\"load_ms\":62.5,\"flight_ms\":1250.0}");
 }
 
 }  // namespace

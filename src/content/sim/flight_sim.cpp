@@ -130,6 +130,8 @@ SimResult RunFlightSim(const SimOptions& o) {
     outcome = Judge(*world, seen);
     if (outcome != Outcome::None) break;
   }
+  if (host.frames() > 0)
+    r.flightMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count() - r.loadMs;
   r.ran = seen.sawPlayer;
   r.result = outcome == Outcome::Victory ? "victory" : outcome == Outcome::Defeat ? "defeat" : "timeout";
   r.score = seen.score;
@@ -159,9 +161,9 @@ std::string ToJson(const SimResult& r, double peakRssMb) {
   char buf[512];
   std::snprintf(buf, sizeof buf,
                 "{\"result\":\"%s\",\"sim_seconds\":%.3f,\"score\":%d,\"kills\":%d,\"frames\":%ld,\"wall_ms\":%.1f,"
-                "\"peak_rss_mb\":%.1f,\"player_hp\":%d,\"spawned\":{\"Enemy\":%d,\"Player\":%d},\"load_ms\":%.1f}",
+                "\"peak_rss_mb\":%.1f,\"player_hp\":%d,\"spawned\":{\"Enemy\":%d,\"Player\":%d},\"load_ms\":%.1f,\"flight_ms\":%.1f}",
                 r.result.c_str(), static_cast<double>(r.simSeconds), r.score, r.kills, r.frames, r.wallMs, peakRssMb,
-                r.playerHp, r.spawnedEnemy, r.spawnedPlayer, r.loadMs);
+                r.playerHp, r.spawnedEnemy, r.spawnedPlayer, r.loadMs, r.flightMs);
   return buf;
 }
 

@@ -24,7 +24,8 @@ struct SimResult {
   int kills = 0;                   ///< the director's Killed
   long frames = 0;
   double wallMs = 0.0;
-  double loadMs = 0.0;  ///< from the start of loading "xflight" to the end of its first frame
+  double loadMs = 0.0;    ///< from the start of loading "xflight" to the end of its first frame
+  double flightMs = 0.0;  ///< the frames after the first, without the booking and teardown
   int playerHp = 0;  ///< the flown craft's hit points when the run ended (last seen if it was destroyed)
   int spawnedEnemy = 0, spawnedPlayer = 0;
 };
