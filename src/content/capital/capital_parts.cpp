@@ -47,6 +47,9 @@ sortie::EnemyDead* Destructible(GameObject* o, Vec3 hitBox, int hp, int score) {
   hpc->HPmax = hp;
   hpc->Effect = kSmallExplosion;
   hpc->HitSound = {kit::Sound(kit::SoundId::Hit)};
+  // Only the player's kills count, and missions ask for every generator, tank or docked fighter
+  // there is: allied fire must not take one away.
+  hpc->onlyplayercankill = true;
   auto* dead = o->AddComponent<sortie::EnemyDead>();
   dead->ScoreAdd = score;
   return dead;

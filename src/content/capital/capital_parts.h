@@ -33,7 +33,8 @@ void Look(GameObject* o, const std::string& meshName, const std::function<void(k
           const platform::MaterialRef& material = kit::HullMaterial());
 /// A box the player's craft crashes into (scenery, never damaged).
 void Solid(GameObject* o, Vec3 size, Vec3 center = {});
-/// A destructible part: hit box, hit points, the death reaction that scores it.
+/// A destructible part: hit box, hit points, the death reaction that scores it; only the player's
+/// fire (or no one's) hurts it.
 sortie::EnemyDead* Destructible(GameObject* o, Vec3 hitBox, int hp, int score);
 /// A destructible turret that aims at the player and allies within range and fires bolts.
 GameObject* Turret(World& w, GameObject* parent, const std::string& name, Vec3 position, int hp, int range,

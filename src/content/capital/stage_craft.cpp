@@ -74,6 +74,8 @@ GameObject* DockedCorvette(World& w) {
     });
     sortie::EnemyDead* d = Destructible(wing, {28, 8, 24}, 150, 0);
     d->is_dockwing = true;
+    // The enemy's fire is what destroys dock wings.
+    wing->GetComponent<sortie::DamageManager>()->onlyplayercankill = false;
   }
   return root;
 }
@@ -193,17 +195,21 @@ GameObject* EscapePod(World& w) {
 
 // [SECTION] stations and neutral ships
 
+// The dock's deck stands on top of its rock, high enough that a second asteroid placed at the
+// dock (as one mission does) leaves the docked fighters, the tower and the guns in the open.
+constexpr float kDockDeck = 100.0f;
+
 GameObject* Dock(World& w) {
   GameObject* root = Node(w, nullptr, "DockDrekk");
   Look(root, "drekk_dock", [](MeshBuilder& b) {
     const kit::ColorFamily& c = Drekk();
-    b.Asteroid({0, -60, 0}, 90, 1, 0.3f, 23u, kit::colors::kMetalDark);
-    b.Box({0, 0, 0}, {200, 16, 60}, c.hullDark);
-    for (float x : {-80.0f, -40.0f, 0.0f, 40.0f, 80.0f}) b.Box({x, 12, 0}, {4, 8, 50}, c.accent);
+    b.Asteroid({0, kDockDeck - 90, 0}, 90, 1, 0.3f, 23u, kit::colors::kMetalDark);
+    b.Box({0, kDockDeck, 0}, {200, 16, 60}, c.hullDark);
+    for (float x : {-80.0f, -40.0f, 0.0f, 40.0f, 80.0f}) b.Box({x, kDockDeck + 12, 0}, {4, 8, 50}, c.accent);
   });
-  Solid(Node(w, root, "Dock arm"), {200, 16, 60});
+  Solid(Node(w, root, "Dock arm", {0, kDockDeck, 0}), {200, 16, 60});
   for (float x : {-60.0f, -20.0f, 20.0f, 60.0f}) {
-    GameObject* docked = Node(w, root, "Docked Drekk", {x, 16, 0});
+    GameObject* docked = Node(w, root, "Docked Drekk", {x, kDockDeck + 16, 0});
     docked->SetTag("Enemy");
     Look(docked, "docked_drekk", [](MeshBuilder& b) {
       b.TaperedBox({0, 0, 0}, {8, 6, 20}, {2, 2}, {0, 0}, Drekk().hull);
@@ -211,15 +217,15 @@ GameObject* Dock(World& w) {
     });
     Destructible(docked, {20, 16, 22}, 120, 300);
   }
-  GameObject* tower = Node(w, root, "Laser_Tower(Clone)", {0, 40, 20});
+  GameObject* tower = Node(w, root, "Laser_Tower(Clone)", {0, kDockDeck + 40, 20});
   tower->SetTag("Enemy");
   Look(tower, "dock_tower", [](MeshBuilder& b) {
     b.TruncatedCone({0, 0, 0}, 14, 8, 60, 8, Drekk().hull);
     b.UvSphere({0, 0, 34}, 10, 10, 5, kit::GlowColor(kit::Glow::Red));
   });
   Destructible(tower, {28, 28, 70}, 500, 800);
-  Turret(w, root, "Pyrelance(Clone)", {-90, 14, 0}, 150, 700, Drekk());
-  Turret(w, root, "Pyrelance(Clone)", {90, 14, 0}, 150, 700, Drekk());
+  Turret(w, root, "Pyrelance(Clone)", {-90, kDockDeck + 14, 0}, 150, 700, Drekk());
+  Turret(w, root, "Pyrelance(Clone)", {90, kDockDeck + 14, 0}, 150, 700, Drekk());
   return root;
 }
 
