@@ -3,7 +3,6 @@
 #include <string>
 
 #include "combat/damage.h"
-#include "combat/tag_scan.h"
 #include "missions/menu_start_record.h"
 #include "missions/mission_state.h"
 #include "platform/physics/rigidbody.h"
@@ -72,7 +71,7 @@ void MoverMissile::Seek() {
   const Vec3 forward = transform()->forward();
   for (const std::string& tag : TargetTag) {
     float best = kScanStartDistance;
-    for (GameObject* o : TaggedObjects(*world(), tag)) {
+    world()->ForEachWithTag(tag, [&](GameObject* o) {
       Sighting s = Sight(here, forward, o->transform()->position());
       if (s.alignment >= TargetLockDirection && s.distance < static_cast<float>(DistanceLock)) {
         locked = true;
@@ -81,7 +80,7 @@ void MoverMissile::Seek() {
           best = s.distance;
         }
       }
-    }
+    });
   }
 }
 

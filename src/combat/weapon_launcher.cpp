@@ -4,7 +4,6 @@
 #include <string>
 
 #include "combat/damage.h"
-#include "combat/tag_scan.h"
 #include "platform/gui/gui.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
@@ -160,20 +159,27 @@ void WeaponLauncher::Spin() {
 }
 
 void WeaponLauncher::AcquireTarget() {
+  const float now = time().time;
+  // The hold-off after an unlock applies to every candidate alike.
+  if (!(timetolockcount + TimeToLock < now)) return;
   const Vec3 here = transform()->position();
   const Vec3 forward = transform()->forward();
-  const float now = time().time;
+  // Squared distances only rule out what is plainly beyond the lock range (with a margin for
+  // rounding); whatever remains is decided by the exact rule.
+  const float reach = DistanceLock * 1.001f + 0.001f;
+  const float reach2 = reach * reach;
   for (const std::string& tag : TargetTag) {
     // Each tag starts over, so the last tag with a candidate decides.
     float best = kScanStartDistance;
-    for (GameObject* o : TaggedObjects(*world(), tag)) {
-      Sighting s = Sight(here, forward, o->transform()->position());
-      if (s.alignment >= AimDirection && s.distance < best && s.distance < DistanceLock &&
-          timetolockcount + TimeToLock < now) {
+    world()->ForEachWithTag(tag, [&](GameObject* o) {
+      const Vec3 there = o->transform()->position();
+      if ((there - here).SqrMagnitude() > reach2) return;
+      Sighting s = Sight(here, forward, there);
+      if (s.alignment >= AimDirection && s.distance < best && s.distance < DistanceLock) {
         target = o;
         best = s.distance;
       }
-    }
+    });
   }
 }
 
@@ -215,12 +221,13 @@ void WeaponLauncher::OnGUI() {
   const Vec3 here = transform()->position();
   const Vec3 forward = transform()->forward();
   for (const std::string& tag : TargetTag) {
-    for (GameObject* o : TaggedObjects(*world(), tag)) {
+    world()->ForEachWithTag(tag, [&](GameObject* o) {
       Sighting s = Sight(here, forward, o->transform()->position());
       if (s.alignment >= AimDirection && s.distance < DistanceLock) DrawTargetLockon(o->transform(), false);
-    }
+    });
   }
 }
+
 
 void WeaponLauncher::DrawTargetLockon(Transform* aimtarget, bool locked) {
   if (!ShowHUD || !aimtarget) return;

@@ -226,3 +226,70 @@ TEST_F(Lifecycle, FixedStepsFollowGameTime) {
 }
 
 }  // namespace
+
+// [SECTION] frame hooks by type
+
+// Notes its own updates; a subclass that adds nothing must still be updated through it.
+class Ticker : public Component {
+ public:
+  Ticker(std::vector<std::string>* out, std::string label) : out_(out), label_(std::move(label)) {}
+  void Update() override { out_->push_back(label_ + ":update"); }
+
+ protected:
+  std::vector<std::string>* out_;
+  std::string label_;
+};
+class QuietTicker : public Ticker {
+ public:
+  using Ticker::Ticker;
+};
+class LateOnly : public Component {
+ public:
+  explicit LateOnly(std::vector<std::string>* out) : out_(out) {}
+  void LateUpdate() override { out_->push_back("late"); }
+
+ private:
+  std::vector<std::string>* out_;
+};
+class NoHooks : public Component {};
+class HiddenUpdate : public Component {
+ private:
+  void Update() override {}
+};
+
+static_assert(HooksOf<NoHooks>() == 0);
+static_assert(HooksOf<Ticker>() == kHookUpdate);
+static_assert(HooksOf<QuietTicker>() == kHookUpdate, "an override in a base class counts");
+static_assert(HooksOf<LateOnly>() == kHookLateUpdate);
+static_assert(HooksOf<Probe>() == (kHookUpdate | kHookFixedUpdate | kHookGui));
+static_assert(HooksOf<HiddenUpdate>() & kHookUpdate, "a hook it cannot inspect is assumed");
+
+TEST_F(Lifecycle, UpdatesFollowAttachOrderAcrossFreesAndLateArrivals) {
+  std::vector<Ref<GameObject>> objs;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    GameObject* o = Make(name);
+    o->AddComponent<NoHooks>();
+    if (std::string(name) == "b") o->AddComponent<QuietTicker>(&log, name);
+    else o->AddComponent<Ticker>(&log, name);
+    objs.emplace_back(o);
+  }
+  Make("late")->AddComponent<LateOnly>(&log);
+  Frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:update", "b:update", "c:update", "d:update", "late"}));
+
+  world->Destroy(objs[1].Get());
+  Ticker* cTicker = objs[2]->GetComponent<Ticker>();
+  world->Destroy(cTicker);
+  objs[0]->AddComponent<Ticker>(&log, "a2");  // joins after everyone attached before it
+  Make("e")->AddComponent<Ticker>(&log, "e");
+  Frames(1);  // the frees happen at this frame's safe points, the new ones start here
+  log.clear();
+  Frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:update", "d:update", "a2:update", "e:update", "late"}));
+
+  objs[3]->GetComponent<Ticker>()->SetEnabled(false);
+  objs[0]->SetActive(false);
+  log.clear();
+  Frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"e:update", "late"}));
+}

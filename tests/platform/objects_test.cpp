@@ -230,4 +230,45 @@ TEST_F(Objects, TagLookupsFollowRetaggingAndFrees) {
   EXPECT_EQ(world->FindWithTag("Untagged"), nullptr);
 }
 
+// Lookups by type answer as a walk of the objects in creation order would, whatever order the
+// components came in, however the world changes after the first question.
+class Radar : public Component {};
+class LongRadar : public Radar {};
+
+TEST_F(Objects, TypeLookupsFollowObjectOrderSubclassesAndChanges) {
+  GameObject* first = Make("first");
+  GameObject* second = Make("second");
+  Radar* onSecond = second->AddComponent<Radar>();
+  EXPECT_EQ(world->FindObjectOfType<Radar>(), onSecond);
+  EXPECT_EQ(world->FindObjectOfType<LongRadar>(), nullptr);
+
+  // Attached later, but its object is older: it comes first.
+  LongRadar* onFirst = first->AddComponent<LongRadar>();
+  Radar* alsoOnFirst = first->AddComponent<Radar>();
+  EXPECT_EQ(world->FindObjectOfType<Radar>(), onFirst);
+  EXPECT_EQ(world->FindObjectOfType<LongRadar>(), onFirst);
+  EXPECT_EQ(world->FindObjectsOfType<Radar>(), (std::vector<Radar*>{onFirst, alsoOnFirst, onSecond}));
+  EXPECT_EQ(first->GetComponent<Radar>(), onFirst);
+  EXPECT_EQ(first->GetComponents<LongRadar>(), std::vector<LongRadar*>{onFirst});
+  EXPECT_EQ(second->GetComponent<LongRadar>(), nullptr) << "a Radar is no LongRadar";
+  EXPECT_EQ(second->GetComponent<Deaf>(), nullptr);
+
+  world->Destroy(onFirst);
+  EXPECT_EQ(world->FindObjectOfType<Radar>(), alsoOnFirst) << "marked components drop out at once";
+  first->SetActive(false);
+  EXPECT_EQ(world->FindObjectOfType<Radar>(), onSecond);
+  Frames(1);
+  first->SetActive(true);
+  EXPECT_EQ(world->FindObjectsOfType<Radar>(), (std::vector<Radar*>{alsoOnFirst, onSecond}));
+  EXPECT_EQ(world->FindObjectOfType<LongRadar>(), nullptr);
+
+  world->Destroy(first);
+  Frames(1);
+  GameObject* third = Make("third");
+  LongRadar* onThird = third->AddComponent<LongRadar>();
+  EXPECT_EQ(world->FindObjectsOfType<Radar>(), (std::vector<Radar*>{onSecond, onThird}));
+  EXPECT_EQ(world->FindObjectOfType<LongRadar>(), onThird);
+  EXPECT_EQ(world->FindObjectOfType<Transform>(), second->transform()) << "every object has a transform";
+}
+
 }  // namespace

@@ -91,6 +91,7 @@ struct Rigidbody::Body {
   bool kinematic = false;
   bool dirty = false;    ///< shape to rebuild before the next step or query
   bool pending = false;  ///< forces waiting for the next step
+  bool aabbStale = false;  ///< teleported: Bullet's boxes lag until the next step or query
   Vec3 lastPosition{};  ///< transform pose after the last write-back or push
   Quat lastRotation{};
   Vec3 preVelocity{};   ///< linear velocity going into the last step

@@ -305,6 +305,9 @@ struct PhysicsWorld::Impl {
   std::vector<Collider::Shape*> shapes;
   std::unordered_map<const GameObject*, Rigidbody::Body*> bodyByObject;
   std::vector<Rigidbody::Body*> dirtyBodies;
+  // Teleported bodies whose broadphase boxes wait: the step refreshes every moving object's box
+  // anyway, so only a query before it pays for them.
+  std::vector<Rigidbody::Body*> staleAabbs;
   std::vector<Rigidbody::Body*> lights;  // light bodies with colliders, kept sorted along x
   uint32_t nextSerial = 1;
   Vec3 appliedGravity{0, -9.81f, 0};
@@ -450,6 +453,29 @@ struct PhysicsWorld::Impl {
     lights[b->lightIndex] = nullptr;  // compacted before the next use
   }
 
+  void MarkAabbStale(Rigidbody::Body* b) {
+    if (b->aabbStale) return;
+    b->aabbStale = true;
+    staleAabbs.push_back(b);
+  }
+
+  // Brings the broadphase boxes of teleported bodies up to date, for queries between steps.
+  void FlushAabbs() {
+    for (Rigidbody::Body* b : staleAabbs) {
+      b->aabbStale = false;
+      if (b->proxy.inWorld) dynamics.updateSingleAabb(b->rb.get());
+      for (Collider::Shape* s : b->colliders)
+        if (s->proxy == &s->ownProxy && s->ownProxy.inWorld) dynamics.updateSingleAabb(s->ownObject.get());
+    }
+    staleAabbs.clear();
+  }
+
+  // The step's own box update covers them: every body and riding trigger in Bullet stays active.
+  void ForgetStaleAabbs() {
+    for (Rigidbody::Body* b : staleAabbs) b->aabbStale = false;
+    staleAabbs.clear();
+  }
+
   void FlushDirty() {
     if (dirtyBodies.empty()) return;
     auto list = std::move(dirtyBodies);
@@ -547,14 +573,14 @@ struct PhysicsWorld::Impl {
     s->ownObject->setWorldTransform(bodyPose * Pose(s->local.position, s->local.rotation));
   }
 
-  void PlaceRidingTriggers(Rigidbody::Body* b, bool afterStep) {
+  void PlaceRidingTriggers(Rigidbody::Body* b, bool afterStep, bool updateBoxes = true) {
     for (Collider::Shape* s : b->colliders) {
       if (s->proxy != &s->ownProxy || !s->ownProxy.inWorld) continue;
       PlaceRidingTrigger(b, s);
       Vec3 origin = FromBt(s->ownObject->getWorldTransform().getOrigin());
       if (afterStep) {
         s->ownProxy.stepEnd = s->ownProxy.sweepEnd = origin;
-        dynamics.updateSingleAabb(s->ownObject.get());
+        if (updateBoxes) dynamics.updateSingleAabb(s->ownObject.get());
       } else {
         s->ownProxy.stepStart = origin;
       }
@@ -660,6 +686,7 @@ struct PhysicsWorld::Impl {
     r->angularVelocity_ = FromBt(b->rb->getAngularVelocity());
     MarkBodyDirty(b);
     std::erase(dirtyBodies, b);
+    if (b->aabbStale) std::erase(staleAabbs, b);
     UnlistLight(b);
     bodyByObject.erase(b->object);
     auto members = std::move(b->colliders);
@@ -897,6 +924,15 @@ struct PhysicsWorld::Impl {
   static void SweptBox(const PhysicsProxy& px, Vec3 a, Quat qa, Vec3 b, Quat qb, Vec3* lo, Vec3* hi) {
     *lo = {1e30f, 1e30f, 1e30f};
     *hi = {-1e30f, -1e30f, -1e30f};
+    if (px.members.size() == 1 && px.members[0]->local.position == Vec3{}) {
+      // A bolt: one sphere on the body's origin. Same operations as the loop below, unrolled.
+      const float rad = px.members[0]->local.radius;
+      *lo = {std::min(std::min(lo->x, a.x - rad), b.x - rad), std::min(std::min(lo->y, a.y - rad), b.y - rad),
+             std::min(std::min(lo->z, a.z - rad), b.z - rad)};
+      *hi = {std::max(std::max(hi->x, a.x + rad), b.x + rad), std::max(std::max(hi->y, a.y + rad), b.y + rad),
+             std::max(std::max(hi->z, a.z + rad), b.z + rad)};
+      return;
+    }
     for (const Collider::Shape* s : px.members) {
       float rad = s->local.radius;
       bool centred = s->local.position == Vec3{};
@@ -962,6 +998,7 @@ struct PhysicsWorld::Impl {
     SyncColliders();
     FlushDirty();
     PushBodies(dt);
+    ForgetStaleAabbs();
     dynamics.stepSimulation(dt, 0, dt);
     PullBodies(dt);
     GatherContacts();
@@ -1320,8 +1357,8 @@ void TeleportBody(Rigidbody::Body& b) {
   }
   if (b.kinematic) rb->setWorldTransform(Pose(b.lastPosition, b.lastRotation));
   else rb->setCenterOfMassTransform(Pose(b.lastPosition, b.lastRotation));
-  if (b.proxy.inWorld) b.impl->dynamics.updateSingleAabb(rb);
-  b.impl->PlaceRidingTriggers(&b, true);
+  b.impl->PlaceRidingTriggers(&b, true, false);
+  b.impl->MarkAabbStale(&b);
 }
 
 ShapeGeometry SimulatedGeometry(const Collider::Shape& s) {
@@ -1365,6 +1402,7 @@ void PhysicsWorld::DispatchContacts() { impl_->Dispatch(); }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius) {
   impl_->FlushDirty();
+  impl_->FlushAabbs();
   struct Gather final : btBroadphaseAabbCallback {
     std::vector<PhysicsProxy*> found;
     bool process(const btBroadphaseProxy* p) override {
@@ -1405,6 +1443,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius) {
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit) {
   impl_->FlushDirty();
+  impl_->FlushAabbs();
   Vec3 d = direction.Normalized();
   if (d == Vec3{} || !(maxDistance > 0.0f)) return false;
   maxDistance = std::min(maxDistance, kMaxRayLength);
@@ -1446,6 +1485,7 @@ void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
   bool has = std::find(sa->ignores.begin(), sa->ignores.end(), sb) != sa->ignores.end();
   if (has == ignore) return;
   impl_->FlushDirty();
+  impl_->FlushAabbs();
   PhysicsProxy* pa = sa->proxy;
   PhysicsProxy* pb = sb->proxy;
   btOverlappingPairCache* pairs = impl_->broadphase.getOverlappingPairCache();

@@ -1,9 +1,18 @@
 #include "platform/scene/component.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "platform/scene/game_object.h"
 #include "platform/scene/world.h"
 
 namespace platform {
+
+uint32_t TypeIdOf(const std::type_info& type) {
+  static std::unordered_map<std::type_index, uint32_t> ids;
+  auto [it, added] = ids.try_emplace(std::type_index(type), static_cast<uint32_t>(ids.size() + 1));
+  return it->second;
+}
 
 Transform* Component::transform() const { return object_ ? object_->transform() : nullptr; }
 World* Component::world() const { return object_ ? object_->world() : nullptr; }

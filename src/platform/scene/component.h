@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -83,6 +85,10 @@ class Component : public Object {
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
   bool destroyed() const { return destroyRequested_; }
+  /// Dense id of this component's dynamic type (see TypeIdOf); 0 before it is attached.
+  uint32_t typeId() const { return typeId_; }
+  /// Attach order within the world: later components have larger numbers.
+  uint64_t attachSeq() const { return attachSeq_; }
 
  private:
   friend class GameObject;
@@ -93,8 +99,63 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyRequested_ = false;
-  size_t worldIndex_ = static_cast<size_t>(-1);  // slot in World::components_
+  uint8_t hooks_ = 0;  // kHook* bits of the frame hooks its type overrides
+  uint32_t typeId_ = 0;
+  uint64_t attachSeq_ = 0;
+  size_t hookIndex_[4] = {};  // slot in each of the world's per-hook lists
   std::vector<std::pair<std::string, std::function<void(const MessageArg&)>>> handlers_;
 };
+
+// Frame hooks a component type may override; the world visits a component only in the loops of
+// the hooks its type overrides, so a scene of bolts does not pay for their empty updates.
+inline constexpr uint8_t kHookUpdate = 1;
+inline constexpr uint8_t kHookFixedUpdate = 2;
+inline constexpr uint8_t kHookLateUpdate = 4;
+inline constexpr uint8_t kHookGui = 8;
+inline constexpr int kHookCount = 4;
+
+/// The kHook* bits of the frame hooks T (or a base below Component) overrides; a hook that
+/// cannot be inspected (hidden or overloaded) counts as overridden.
+template <class T>
+constexpr uint8_t HooksOf() {
+  uint8_t bits = 0;
+#define PLATFORM_HOOK_BIT(hook, bit)                                                   \
+  if constexpr (requires { &T::hook; }) {                                              \
+    if constexpr (!std::is_same_v<decltype(&T::hook), void (Component::*)()>) bits |= bit; \
+  } else {                                                                             \
+    bits |= bit;                                                                       \
+  }
+  PLATFORM_HOOK_BIT(Update, kHookUpdate)
+  PLATFORM_HOOK_BIT(FixedUpdate, kHookFixedUpdate)
+  PLATFORM_HOOK_BIT(LateUpdate, kHookLateUpdate)
+  PLATFORM_HOOK_BIT(OnGUI, kHookGui)
+#undef PLATFORM_HOOK_BIT
+  return bits;
+}
+
+/// Dense id (from 1) of a dynamic component type, the same for the whole process run.
+uint32_t TypeIdOf(const std::type_info& type);
+
+/// Whether c is a T: dynamic_cast's answer, remembered per dynamic type so lookups by type cost
+/// a table read instead of a walk of the class hierarchy.
+template <class T>
+bool IsA(const Component* c) {
+  static std::vector<int8_t> known;  // by dynamic type id: -1 not asked yet, else the answer
+  const uint32_t id = c->typeId();
+  if (id < known.size() && known[id] >= 0) return known[id] != 0;
+  const bool is = dynamic_cast<const T*>(c) != nullptr;
+  if (id != 0) {
+    if (id >= known.size()) known.resize(id + 1, -1);
+    known[id] = is ? 1 : 0;
+  }
+  return is;
+}
+
+/// c as a T, once IsA<T>(c) holds.
+template <class T>
+T* CastComponent(Component* c) {
+  if constexpr (requires { static_cast<T*>(c); }) return static_cast<T*>(c);
+  else return dynamic_cast<T*>(c);
+}
 
 }  // namespace platform

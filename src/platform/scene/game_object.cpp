@@ -7,6 +7,8 @@ namespace platform {
 GameObject::GameObject(World* world, std::string name) : world_(world), name_(std::move(name)) {
   auto t = std::make_unique<Transform>();
   t->object_ = this;
+  static const uint32_t transformType = TypeIdOf(typeid(Transform));
+  t->typeId_ = transformType;
   transform_ = t.get();
   components_.push_back(std::move(t));
 }

@@ -46,20 +46,23 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
+    static const uint32_t typeId = TypeIdOf(typeid(T));
+    static_cast<Component*>(raw)->hooks_ = HooksOf<T>();
+    static_cast<Component*>(raw)->typeId_ = typeId;
     Attach(std::move(owned));
     return raw;
   }
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested_) return t;
+      if (!c->destroyRequested_ && IsA<T>(c.get())) return CastComponent<T>(c.get());
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested_) out.push_back(t);
+      if (!c->destroyRequested_ && IsA<T>(c.get())) out.push_back(CastComponent<T>(c.get()));
     return out;
   }
   /// This object first, then descendants depth-first in child order.

@@ -1,16 +1,12 @@
 #include "platform/scene/object.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace platform {
 
 namespace {
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
 struct SlotTable {
-  std::vector<Slot> slots{Slot{}};  // slot 0 stays empty: the null handle
   std::vector<uint32_t> free;
   int live = 0;
 };
@@ -20,35 +16,42 @@ SlotTable& Table() {
 }
 }  // namespace
 
+// Slots live in a plain array that is never freed: objects of static lifetime may outlive
+// every other static, and a Ref read during exit must still find its slot.
 Object::Object() {
   SlotTable& t = Table();
+  static uint32_t capacity = 0;
+  if (!slots_) {
+    capacity = 1024;
+    slots_ = new Slot[capacity];
+    slotCount_ = 1;  // slot 0 stays empty: the null handle
+  }
   uint32_t index;
   if (!t.free.empty()) {
     index = t.free.back();
     t.free.pop_back();
   } else {
-    index = static_cast<uint32_t>(t.slots.size());
-    t.slots.push_back({});
+    if (slotCount_ == capacity) {
+      auto* grown = new Slot[capacity * 2];
+      std::copy(slots_, slots_ + slotCount_, grown);
+      delete[] slots_;
+      slots_ = grown;
+      capacity *= 2;
+    }
+    index = slotCount_++;
   }
-  t.slots[index].object = this;
-  handle_ = {index, t.slots[index].generation};
+  slots_[index].object = this;
+  handle_ = {index, slots_[index].generation};
   ++t.live;
 }
 
 Object::~Object() {
   SlotTable& t = Table();
-  Slot& s = t.slots[handle_.index];
+  Slot& s = slots_[handle_.index];
   s.object = nullptr;
   ++s.generation;
   t.free.push_back(handle_.index);
   --t.live;
-}
-
-Object* Object::Resolve(Handle h) {
-  const SlotTable& t = Table();
-  if (h.index >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[h.index];
-  return s.generation == h.generation ? s.object : nullptr;
 }
 
 int Object::LiveCount() { return Table().live; }

@@ -23,11 +23,23 @@ class Object {
 
   Handle handle() const { return handle_; }
   /// The live object in a slot, or null when it has been freed.
-  static Object* Resolve(Handle h);
+  static Object* Resolve(Handle h) {
+    // Inline: every Ref read comes through here, thousands of times a frame.
+    if (h.index >= slotCount_) return nullptr;
+    const Slot& s = slots_[h.index];
+    return s.generation == h.generation ? s.object : nullptr;
+  }
   /// Number of live engine objects (leak checks in tests).
   static int LiveCount();
 
  private:
+  struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+  };
+  // The process-wide slot table's storage, mirrored here so Resolve needs no call.
+  static inline Slot* slots_ = nullptr;
+  static inline uint32_t slotCount_ = 0;
   Handle handle_;
 };
 

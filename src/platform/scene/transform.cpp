@@ -14,15 +14,13 @@ Vec3 SafeInverse(Vec3 s) {
 }
 }  // namespace
 
-Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec3 Transform::ParentedPosition() const { return parent_->TransformPoint(localPosition_); }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::ParentedRotation() const { return parent_->rotation() * localRotation_; }
 
-Vec3 Transform::lossyScale() const {
-  return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_;
-}
+Vec3 Transform::ParentedScale() const { return Vec3::Scale(parent_->lossyScale(), localScale_); }
 
-void Transform::SetPosition(Vec3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::SetParentedPosition(Vec3 p) { localPosition_ = parent_->InverseTransformPoint(p); }
 
 void Transform::SetRotation(Quat q) {
   q = q.Normalized();

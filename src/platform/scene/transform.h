@@ -25,11 +25,15 @@ class Transform final : public Component {
   void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); }
 
   // [SECTION] world state
-  Vec3 position() const;
-  Quat rotation() const;
+  // Roots answer inline: most movers in a battle are roots.
+  Vec3 position() const { return parent_ ? ParentedPosition() : localPosition_; }
+  Quat rotation() const { return parent_ ? ParentedRotation() : localRotation_; }
   /// World scale, ignoring any skew from rotated parents.
-  Vec3 lossyScale() const;
-  void SetPosition(Vec3 p);
+  Vec3 lossyScale() const { return parent_ ? ParentedScale() : localScale_; }
+  void SetPosition(Vec3 p) {
+    if (parent_) SetParentedPosition(p);
+    else localPosition_ = p;
+  }
   void SetRotation(Quat q);
   Vec3 eulerAngles() const { return rotation().EulerAngles(); }
   void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
@@ -70,6 +74,10 @@ class Transform final : public Component {
  private:
   friend class GameObject;
   friend class World;
+  Vec3 ParentedPosition() const;
+  Quat ParentedRotation() const;
+  Vec3 ParentedScale() const;
+  void SetParentedPosition(Vec3 p);
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};

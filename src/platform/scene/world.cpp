@@ -1,6 +1,7 @@
 #include "platform/scene/world.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/gui/ui_elements.h"
 #include "platform/log.h"
@@ -40,18 +41,18 @@ void World::SetScreenSize(Vec2 s) {
 void World::Register(GameObject* o) {
   o->worldIndex_ = objects_.size();
   objects_.push_back(o);
-  auto& list = byTag_[o->tag_];
+  auto& list = byTag_.try_emplace(o->tag_).first->second;
   o->tagIndex_ = list.size();
   list.push_back(o);
 }
 
 void World::OnTagChanged(GameObject* o, const std::string& from, const std::string& to) {
-  auto it = byTag_.find(from);
+  auto it = byTag_.find(std::string_view(from));
   if (it != byTag_.end() && o->tagIndex_ < it->second.size() && it->second[o->tagIndex_] == o) {
     it->second[o->tagIndex_] = nullptr;
     tagsDirty_ = true;
   }
-  auto& list = byTag_[to];
+  auto& list = byTag_.try_emplace(to).first->second;
   o->tagIndex_ = list.size();
   list.push_back(o);
   componentsDirty_ = true;  // compaction also squeezes the tag lists
@@ -108,10 +109,18 @@ void World::AwakeTree(GameObject* o) {
 }
 
 void World::OnComponentAttached(Component* c) {
-  c->worldIndex_ = components_.size();
-  components_.push_back(c);
+  c->attachSeq_ = ++attachSeq_;
+  for (uint32_t id : builtTypeLists_) {
+    TypeList& list = typeLists_[id];
+    if (list.isA(c)) list.members.emplace_back(c);
+  }
+  for (int h = 0; h < kHookCount; ++h)
+    if (c->hooks_ & (1u << h)) {
+      c->hookIndex_[h] = hookLists_[h].size();
+      hookLists_[h].push_back(c);
+    }
   // Known once here, so the interface never scans every object for its elements.
-  if (dynamic_cast<UiElement*>(c)) uiElements_.emplace_back(c);
+  if (IsA<UiElement>(c)) uiElements_.emplace_back(c);
   GameObject* o = c->object_;
   if (!o->activeInHierarchy()) return;
   if (buildDepth_ > 0) {
@@ -202,10 +211,9 @@ void World::FreeObject(GameObject* o) {
   }
   if (Transform* p = o->transform()->parent()) std::erase(p->children_, o->transform());
   o->transform()->parent_ = nullptr;
-  for (auto& owned : o->components_)
-    if (owned->worldIndex_ < components_.size()) components_[owned->worldIndex_] = nullptr;
+  for (auto& owned : o->components_) Unlist(owned.get());
   objects_[o->worldIndex_] = nullptr;
-  if (auto it = byTag_.find(o->tag_); it != byTag_.end() && o->tagIndex_ < it->second.size() &&
+  if (auto it = byTag_.find(std::string_view(o->tag_)); it != byTag_.end() && o->tagIndex_ < it->second.size() &&
                                       it->second[o->tagIndex_] == o) {
     it->second[o->tagIndex_] = nullptr;
     tagsDirty_ = true;
@@ -228,7 +236,7 @@ void World::FlushDestroys() {
         if (o->activeInHierarchy() && c->enabled_) c->OnDisable();
         c->OnDestroy();
       }
-      if (c->worldIndex_ < components_.size()) components_[c->worldIndex_] = nullptr;
+      Unlist(c);
       componentsDirty_ = true;
       auto it = std::find_if(o->components_.begin(), o->components_.end(),
                              [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -242,17 +250,27 @@ void World::FlushDestroys() {
   CompactComponents();
 }
 
+void World::Unlist(Component* c) {
+  for (int h = 0; h < kHookCount; ++h)
+    if ((c->hooks_ & (1u << h)) && c->hookIndex_[h] < hookLists_[h].size() && hookLists_[h][c->hookIndex_[h]] == c)
+      hookLists_[h][c->hookIndex_[h]] = nullptr;
+}
+
 void World::CompactComponents() {
   if (!componentsDirty_) return;
   componentsDirty_ = false;
+  for (int h = 0; h < kHookCount; ++h) {
+    std::vector<Component*>& list = hookLists_[h];
+    size_t k = 0;
+    for (Component* c : list)
+      if (c) {
+        c->hookIndex_[h] = k;
+        list[k++] = c;
+      }
+    list.resize(k);
+  }
+  for (uint32_t id : builtTypeLists_) std::erase_if(typeLists_[id].members, [](const Ref<Component>& r) { return !r; });
   size_t w = 0;
-  for (size_t r = 0; r < components_.size(); ++r)
-    if (Component* c = components_[r]) {
-      c->worldIndex_ = w;
-      components_[w++] = c;
-    }
-  components_.resize(w);
-  w = 0;
   for (size_t r = 0; r < objects_.size(); ++r)
     if (GameObject* o = objects_[r]) {
       o->worldIndex_ = w;
@@ -283,7 +301,7 @@ GameObject* World::Find(std::string_view name) const {
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
-  auto it = byTag_.find(std::string(tag));
+  auto it = byTag_.find(tag);
   if (it == byTag_.end()) return nullptr;
   for (GameObject* o : it->second)
     if (o && o->activeInHierarchy() && !o->destroyRequested_) return o;
@@ -292,10 +310,59 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  auto it = byTag_.find(std::string(tag));
+  auto it = byTag_.find(tag);
   if (it == byTag_.end()) return out;
   for (GameObject* o : it->second)
     if (o && o->activeInHierarchy() && !o->destroyRequested_) out.push_back(o);
+  return out;
+}
+
+uint32_t detail::NextTypeListId() {
+  static uint32_t next = 0;
+  return next++;
+}
+
+const World::TypeList& World::TypeListFor(uint32_t id, bool (*isA)(const Component*)) const {
+  if (id >= typeLists_.size()) typeLists_.resize(id + 1);
+  TypeList& list = typeLists_[id];
+  if (!list.isA) {
+    list.isA = isA;
+    for (GameObject* o : objects_)
+      if (o)
+        for (const auto& c : o->components_)
+          if (c.get() != o->transform_ && isA(c.get())) list.members.emplace_back(c.get());
+    builtTypeLists_.push_back(id);
+  }
+  return list;
+}
+
+namespace {
+// A component the lookups by type may answer with, and the order they answer in.
+bool Findable(const Component* c) {
+  return c && !c->destroyed() && c->gameObject()->activeInHierarchy() && !c->gameObject()->destroyRequested();
+}
+}  // namespace
+
+Component* World::FirstOfType(uint32_t id, bool (*isA)(const Component*)) const {
+  Component* best = nullptr;
+  for (const Ref<Component>& ref : TypeListFor(id, isA).members) {
+    Component* c = ref.Get();
+    if (!Findable(c)) continue;
+    if (!best || c->object_->worldIndex_ < best->object_->worldIndex_ ||
+        (c->object_ == best->object_ && c->attachSeq_ < best->attachSeq_))
+      best = c;
+  }
+  return best;
+}
+
+std::vector<Component*> World::AllOfType(uint32_t id, bool (*isA)(const Component*)) const {
+  std::vector<Component*> out;
+  for (const Ref<Component>& ref : TypeListFor(id, isA).members)
+    if (Component* c = ref.Get(); Findable(c)) out.push_back(c);
+  std::sort(out.begin(), out.end(), [](const Component* a, const Component* b) {
+    if (a->object_ != b->object_) return a->object_->worldIndex_ < b->object_->worldIndex_;
+    return a->attachSeq_ < b->attachSeq_;
+  });
   return out;
 }
 
@@ -372,16 +439,22 @@ void World::RunStarts() {
   startQueue_.clear();
 }
 
+void World::RunHook(uint8_t hook, void (Component::*call)()) {
+  // Components attached during the loop join it next time; they have not started yet anyway.
+  const std::vector<Component*>& list = hookLists_[std::countr_zero(hook)];
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (Running(c)) (c->*call)();
+  }
+}
+
 void World::RunFixedStep() {
   float frameDelta = time.deltaTime;
   time.inFixedStep = true;
   time.deltaTime = time.fixedDeltaTime;
   time.fixedTime += time.fixedDeltaTime;
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (Running(c)) c->FixedUpdate();
-  }
+  RunHook(kHookFixedUpdate, &Component::FixedUpdate);
   physics_->Step(time.fixedDeltaTime);
   physics_->DispatchContacts();
   FlushDestroys();
@@ -410,16 +483,8 @@ void World::Step(float frameDt) {
   }
   RunStarts();
 
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (Running(c)) c->Update();
-  }
-  n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (Running(c)) c->LateUpdate();
-  }
+  RunHook(kHookUpdate, &Component::Update);
+  RunHook(kHookLateUpdate, &Component::LateUpdate);
   RunTimers();
   FlushDestroys();
   RunInterface();
@@ -433,11 +498,7 @@ void World::RunInterface() {
   ui::ProcessPointers(*this);
   auto runPass = [this](GuiEvent e, Vec2 pos) {
     gui.BeginPass(e, pos);
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (Running(c)) c->OnGUI();
-    }
+    RunHook(kHookGui, &Component::OnGUI);
     gui.EndPass();
   };
   for (const PointerEvent& e : input.pointerEvents()) {

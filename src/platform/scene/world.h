@@ -67,6 +67,10 @@ class World {
   GameObject* Find(std::string_view name) const;
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  /// Calls f(object) for each active, live object with the tag, in FindGameObjectsWithTag order,
+  /// without building a list. Objects tagged during the walk are not visited; f must not free objects.
+  template <class F>
+  void ForEachWithTag(std::string_view tag, F&& f) const;
   template <class T>
   T* FindObjectOfType() const;
   template <class T>
@@ -159,8 +163,29 @@ class World {
   void AdvanceLoad();
   void Register(GameObject* o);
 
+  void RunHook(uint8_t hook, void (Component::*call)());
+  // Components by type, for the lookups by type: a list per type asked for, built on the first
+  // question and kept up as components come and go.
+  struct TypeList {
+    bool (*isA)(const Component*) = nullptr;  // null: not built yet
+    std::vector<Ref<Component>> members;      // attach order; freed ones dropped at compaction
+  };
+  const TypeList& TypeListFor(uint32_t id, bool (*isA)(const Component*)) const;
+  /// The component FindObjectOfType answers: of the live ones on active objects, the one on the
+  /// earliest object, first on that object.
+  Component* FirstOfType(uint32_t id, bool (*isA)(const Component*)) const;
+  /// All live ones on active objects, by object, then in the object's order.
+  std::vector<Component*> AllOfType(uint32_t id, bool (*isA)(const Component*)) const;
+
+  void Unlist(Component* c);
+
   std::vector<GameObject*> objects_;  // owned; freed through FreeObject
-  std::vector<Component*> components_;
+  // Per frame hook, the components whose type overrides it, in attach order; freed slots are
+  // null until compaction.
+  std::vector<Component*> hookLists_[kHookCount];
+  mutable std::vector<TypeList> typeLists_;  // by detail::TypeListId
+  mutable std::vector<uint32_t> builtTypeLists_;
+  uint64_t attachSeq_ = 0;
   bool componentsDirty_ = false;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<GameObject>> destroyQueue_;
@@ -169,7 +194,11 @@ class World {
   std::vector<Timer> timers_;
   std::vector<Ref<Component>> uiElements_;
   // Objects by tag, so tag lookups skip the rest of a busy scene; freed slots are null until compaction.
-  std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
+  struct TagHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> byTag_;
   bool tagsDirty_ = false;
   uint64_t timerSeq_ = 0;
   int buildDepth_ = 0;
@@ -181,20 +210,52 @@ class World {
   bool quitRequested_ = false;
 };
 
+template <class F>
+void World::ForEachWithTag(std::string_view tag, F&& f) const {
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) return;
+  const std::vector<GameObject*>& list = it->second;
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i)
+    if (GameObject* o = list[i]; o && o->activeInHierarchy() && !o->destroyRequested()) f(o);
+}
+
+namespace detail {
+uint32_t NextTypeListId();
+/// Dense id of a type asked for by FindObjectOfType/FindObjectsOfType.
+template <class T>
+uint32_t TypeListId() {
+  static const uint32_t id = NextTypeListId();
+  return id;
+}
+// Transforms (and their bases) are on every object, outside the world's component lists.
+template <class T>
+inline constexpr bool kListedType = !std::is_base_of_v<T, Transform>;
+}  // namespace detail
+
 template <class T>
 T* World::FindObjectOfType() const {
-  for (GameObject* o : objects_)
-    if (o->activeInHierarchy() && !o->destroyRequested())
-      if (T* t = o->GetComponent<T>()) return t;
-  return nullptr;
+  if constexpr (detail::kListedType<T>) {
+    Component* c = FirstOfType(detail::TypeListId<T>(), &IsA<T>);
+    return c ? CastComponent<T>(c) : nullptr;
+  } else {
+    for (GameObject* o : objects_)
+      if (o->activeInHierarchy() && !o->destroyRequested())
+        if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
 }
 
 template <class T>
 std::vector<T*> World::FindObjectsOfType() const {
   std::vector<T*> out;
-  for (GameObject* o : objects_)
-    if (o->activeInHierarchy() && !o->destroyRequested())
-      for (T* t : o->GetComponents<T>()) out.push_back(t);
+  if constexpr (detail::kListedType<T>) {
+    for (Component* c : AllOfType(detail::TypeListId<T>(), &IsA<T>)) out.push_back(CastComponent<T>(c));
+  } else {
+    for (GameObject* o : objects_)
+      if (o->activeInHierarchy() && !o->destroyRequested())
+        for (T* t : o->GetComponents<T>()) out.push_back(t);
+  }
   return out;
 }
 
