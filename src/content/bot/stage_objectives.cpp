@@ -8,6 +8,7 @@
 #include "content/bot/stage_sight.h"
 #include "missions/menu_start_record.h"
 #include "missions/mission_state.h"
+#include "piloting/flight_system.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
@@ -37,32 +38,49 @@ constexpr float kFireRange = 650.0f;
 constexpr float kEdgeMargin = 600.0f;
 constexpr float kTopMargin = 200.0f;
 /// Patrol circle flown on a surface while nothing counted is in sight.
-constexpr float kPatrolRadius = 700.0f;
+constexpr float kPatrolRadius = 400.0f;
 constexpr float kPatrolHeight = 180.0f;
 constexpr int kPatrolPoints = 6;
+/// How quickly the patrol follows where the enemies were seen, per frame.
+constexpr float kWatchBlend = 0.02f;
 /// How far around the tunnel's pit a mission that does not go in keeps high.
 constexpr float kPitBerth = 400.0f;
 
 Vec3 Flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
 
 /// Picks what to shoot from what is in sight; null when nothing counted is.
-using Picker = std::function<GameObject*(const World&, const Vec3& here)>;
+using Picker = std::function<GameObject*(const World&, const Vec3& here, const Vec3& forward)>;
 
 Picker ByName(std::vector<std::string> names) {
-  return [names = std::move(names)](const World& w, const Vec3& here) { return Nearest(Named(w, names), here); };
+  return [names = std::move(names)](const World& w, const Vec3& here, const Vec3&) { return Nearest(Named(w, names), here); };
 }
 
 Picker Walkers() {
-  return [](const World& w, const Vec3& here) { return Nearest(WalkerShins(w), here); };
+  return [](const World& w, const Vec3& here, const Vec3&) { return Nearest(WalkerShins(w), here); };
 }
 
+/// Near and ahead first: a craft the nose already points at is the quickest kill.
 Picker AnyEnemy() {
-  return [](const World& w, const Vec3& here) { return Nearest(KillableEnemies(w), here); };
+  return [](const World& w, const Vec3& here, const Vec3& forward) {
+    GameObject* best = nullptr;
+    float bestCost = 0.0f;
+    for (GameObject* o : KillableEnemies(w)) {
+      const Vec3 d = o->transform()->position() - here;
+      const float dist = d.Magnitude();
+      const float ahead = dist > 1e-3f ? Vec3::Dot(d / dist, forward) : 1.0f;
+      const float cost = dist * (1.6f - 0.6f * ahead);
+      if (!best || cost < bestCost) {
+        best = o;
+        bestCost = cost;
+      }
+    }
+    return best;
+  };
 }
 
 /// The shield generator, and the bunker that powers its dome while the dome stands.
 Picker ShieldGenerator() {
-  return [](const World& w, const Vec3& here) {
+  return [](const World& w, const Vec3& here, const Vec3&) {
     if (GameObject* g = Nearest(Named(w, {"ShieldG(Clone)"}), here)) return g;
     return Nearest(Named(w, {"Bunker"}), here);
   };
@@ -70,7 +88,7 @@ Picker ShieldGenerator() {
 
 /// A capital ship's counted parts; its shield generators first while the reactor is shielded.
 Picker ShieldedParts(std::vector<std::string> names) {
-  return [names = std::move(names)](const World& w, const Vec3& here) {
+  return [names = std::move(names)](const World& w, const Vec3& here, const Vec3&) {
     if (GameObject* part = Nearest(Named(w, names), here)) return part;
     return Nearest(Named(w, {"Deflector-Shield(Clone)"}), here);
   };
@@ -121,12 +139,16 @@ class ZoneMission : public Objective {
         return g;
       }
     }
-    Aim(g, Choose(world, here), here, std::nullopt);
+    Aim(g, Choose(world, player, here), here, std::nullopt);
     return g;
   }
 
   Goal OnSurface(World& world, const GameObject& player, GameObject& surface, const Zone& zone, const Vec3& here) {
     const Vec3 forward = player.transform()->forward();
+    if (arrivedOn_.Get() != &surface) {
+      arrivedOn_ = &surface;
+      arrival_ = here;
+    }
     Goal g;
     const std::optional<float> ground = GroundBelow(surface, here);
     if (ground) g.floor = *ground + kClearance;
@@ -136,7 +158,8 @@ class ZoneMission : public Objective {
       if (Vec3::Distance(Flat(c), Flat(here)) < kPitBerth) g.floor = std::max(g.floor.value_or(pit->max.y), pit->max.y + kClearance);
     }
     const std::optional<Box> area = TaggedBox(surface, zone.exitTag);
-    GameObject* target = Choose(world, here);
+    GameObject* target = Choose(world, player, here);
+    Watch(world);
     if (!down_ && !target && area) {
       // Nothing counted down here: back up through the top of the zone.
       g.waypoint = Vec3{here.x, area->max.y + 400.0f, here.z} + Flat(forward) * 200.0f;
@@ -153,11 +176,38 @@ class ZoneMission : public Objective {
       Aim(g, target, here, ground);
       return g;
     }
-    g.waypoint = Patrol(area ? area->Centre() : here, ground.value_or(here.y - kPatrolHeight), here);
+    // Wait where enemy craft were last seen, or where the zone put the craft down: new ones come
+    // in from there, and they break off from a battle the player has left.
+    const float floor = ground.value_or(here.y - kPatrolHeight);
+    Vec3 centre = seenAny_ ? seen_ : arrival_;
+    centre.y = std::max(centre.y, floor + kPatrolHeight);
+    if (area) {
+      const Box inner = area->Inset({kEdgeMargin + kPatrolRadius, kTopMargin + 100.0f, kEdgeMargin + kPatrolRadius});
+      centre = {std::clamp(centre.x, inner.min.x, inner.max.x), std::min(centre.y, inner.max.y),
+                std::clamp(centre.z, inner.min.z, inner.max.z)};
+    }
+    g.waypoint = Patrol(centre, here);
     return g;
   }
 
-  GameObject* Choose(World& world, const Vec3& here) { return sticky_.Hold(pick_(world, here), here); }
+  /// Where the enemy craft in sight gather, slowly followed.
+  void Watch(const World& world) {
+    Vec3 sum{};
+    int n = 0;
+    for (GameObject* e : world.FindGameObjectsWithTag("Enemy")) {
+      if (!e->GetComponent<sortie::FlightSystem>()) continue;
+      sum = sum + e->transform()->position();
+      ++n;
+    }
+    if (n == 0) return;
+    const Vec3 mean = sum / static_cast<float>(n);
+    seen_ = seenAny_ ? Vec3::Lerp(seen_, mean, kWatchBlend) : mean;
+    seenAny_ = true;
+  }
+
+  GameObject* Choose(World& world, const GameObject& player, const Vec3& here) {
+    return sticky_.Hold(pick_(world, here, player.transform()->forward()), here);
+  }
 
   static bool Straying(const Box& area, const Vec3& here) {
     return here.x < area.min.x + kEdgeMargin || here.x > area.max.x - kEdgeMargin || here.z < area.min.z + kEdgeMargin ||
@@ -183,12 +233,12 @@ class ZoneMission : public Objective {
     g.waypoint->y = std::max(*ground + kAttackHeight, at.y + kOverTarget);
   }
 
-  Vec3 Patrol(const Vec3& centre, float ground, const Vec3& here) {
+  Vec3 Patrol(const Vec3& centre, const Vec3& here) {
     auto point = [&](int i) {
       const float a = 6.2831853f * static_cast<float>(i) / kPatrolPoints;
-      return Vec3{centre.x + kPatrolRadius * std::cos(a), ground + kPatrolHeight, centre.z + kPatrolRadius * std::sin(a)};
+      return Vec3{centre.x + kPatrolRadius * std::cos(a), centre.y, centre.z + kPatrolRadius * std::sin(a)};
     };
-    if (Vec3::Distance(Flat(point(patrol_)), Flat(here)) < 200.0f) patrol_ = (patrol_ + 1) % kPatrolPoints;
+    if (Vec3::Distance(Flat(point(patrol_)), Flat(here)) < 250.0f) patrol_ = (patrol_ + 1) % kPatrolPoints;
     return point(patrol_);
   }
 
@@ -196,6 +246,10 @@ class ZoneMission : public Objective {
   Picker pick_;
   Sticky sticky_;
   int patrol_ = 0;
+  Vec3 seen_{};
+  bool seenAny_ = false;
+  Vec3 arrival_{};
+  platform::Ref<GameObject> arrivedOn_;
 };
 
 // [SECTION] the second station's tunnel
