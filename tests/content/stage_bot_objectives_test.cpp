@@ -263,9 +263,11 @@ TEST_F(StageGoals, TheTunnelRunStepByStep) {
   EXPECT_LT(g.waypoint->y, reactor->position().y - 40.0f);
   EXPECT_GT(g.waypoint->z, craft->transform()->position().z);
 
+  const Vec3 reactorAt = reactor->position();
   reactor->gameObject()->GetComponent<sortie::DamageManager>()->ApplyDamage(1000000, craft);
   Frames(2);
-  Put(reactor->position() + Vec3{0, -36, 200});
+  EXPECT_EQ(shaft->transform()->Find("Reactor"), nullptr);
+  Put(reactorAt + Vec3{0, -36, 200});
   g = Ask();
   EXPECT_FALSE(g.target);
   EXPECT_EQ(g.throttle, 1);
