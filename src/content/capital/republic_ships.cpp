@@ -5,6 +5,7 @@
 #include "combat/death_reactions.h"
 #include "content/capital/capital_parts.h"
 #include "content/capital/capital_templates.h"
+#include "platform/physics/collider.h"
 #include "platform/scene/templates.h"
 #include "platform/scene/transform.h"
 #include "stages/ship_move.h"
@@ -51,7 +52,10 @@ GameObject* BuildControlShip(World& w) {
   GameObject* root = Node(w, nullptr, "AutomekController");
   root->SetTag("BigShip");
   Look(root, "control_ship_hull", ControlHull);
-  Solid(Node(w, root, "Hull"), {300, 300, 300});
+  // The hull is a ball: a box round it would swallow the radar dishes on its surface.
+  GameObject* hull = Node(w, root, "Hull");
+  hull->AddComponent<platform::SphereCollider>()->radius = 150.0f;
+  hull->SetTag("Scene");
   GameObject* reactor = Node(w, root, "Reactor(Clone)", {0, 0, 170});
   Look(reactor, "control_ship_reactor", ReactorCore);
   reactor->SetTag("Enemy");
