@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <map>
 #include <set>
@@ -97,8 +96,10 @@ TEST_F(FlightTest, WhatThePlacedTemplatesNameInTurnIsDefined) {
   for (const auto& [name, from] : wanted) {
     if (!platform::templates::Has(name)) continue;  // reported by the test above
     logs.Clear();
-    GameObject* o = world->Instantiate(name, {0.0f, 3000.0f, 0.0f}, platform::Quat::Identity());
-    ASSERT_NE(o, nullptr) << name;
+    // Held by handle: some templates end themselves in their first frames (groups that hand
+    // out their craft, wrecks that blow up).
+    const platform::Ref<GameObject> o(world->Instantiate(name, {0.0f, 3000.0f, 0.0f}, platform::Quat::Identity()));
+    ASSERT_TRUE(o) << name;
     // Start and the first frames, where parts place their own pieces and groups their craft.
     Frames(3);
     for (const std::string& n : Undefined())
@@ -106,7 +107,7 @@ TEST_F(FlightTest, WhatThePlacedTemplatesNameInTurnIsDefined) {
         ADD_FAILURE() << name << " (placed by " << from << ") names the undefined template " << n;
     for (const std::string& line : logs.Lines())
       if (line.rfind("Missing template: ", 0) == 0) ADD_FAILURE() << name << ": " << line;
-    world->Destroy(o);
+    if (GameObject* left = o.Get()) world->Destroy(left);
     Frames(1);
   }
 }

@@ -74,7 +74,7 @@ void AccretionDisc(MeshBuilder& b, float inner, float outer, Color hot, Color co
       const float streak = 0.45f + 0.55f * Noise01(seed, ring, s);
       const float fade = std::pow(1.0f - tm, 1.6f);
       Color c = Color::Lerp(Color::Lerp({1.0f, 0.97f, 0.9f, 1.0f}, hot, std::min(1.0f, tm * 3.0f)), cool, tm);
-      c.a = std::min(1.0f, fade * streak * 1.25f);
+      c.a = std::min(1.0f, fade * streak * 1.7f);
       const Vec3 p00{std::cos(a0) * r0, 0.0f, std::sin(a0) * r0};
       const Vec3 p01{std::cos(a1) * r0, 0.0f, std::sin(a1) * r0};
       const Vec3 p10{std::cos(a0) * r1, 0.0f, std::sin(a0) * r1};
@@ -95,8 +95,9 @@ platform::MaterialRef DarkMaterial() {
   });
 }
 
-/// Glowing gas: vertex colours carry the tint and the alpha its strength, seen from both sides.
-platform::MaterialRef GasMaterial(const std::string& name, Color tint) {
+/// Glowing gas: vertex colours carry the tint and the alpha its strength. Discs are seen from
+/// both sides; the rim shell only from inside, so it glows around the core and not over it.
+platform::MaterialRef GasMaterial(const std::string& name, Color tint, bool bothSides = true) {
   static kit::NamedCache<platform::Material> cache;
   return cache.Get(name, [&] {
     auto m = std::make_shared<platform::Material>();
@@ -105,7 +106,7 @@ platform::MaterialRef GasMaterial(const std::string& name, Color tint) {
     m->unlit = true;
     m->blend = platform::BlendMode::Additive;
     m->depthWrite = false;
-    m->doubleSided = true;
+    m->doubleSided = bothSides;
     return m;
   });
 }
@@ -126,19 +127,23 @@ void Turn(GameObject* o, float degreesPerSecond) {
 /// accretion disc that turns around it (its outer half slower than the inner).
 GameObject* BuildBlackHole(World& w, const BlackHoleLook& look) {
   const std::string id = look.name;
+  // Like the suns, a black hole is a backdrop the fight passes by: nothing collides with it.
   GameObject* root = w.CreateGameObject(look.name);
-  root->SetTag("Scene");
-  root->AddComponent<platform::SphereCollider>()->radius = look.core * 1.1f;
 
   GameObject* core = Child(w, "Core", root);
   core->AddComponent<platform::MeshRenderer>(
       kit::CachedMesh(id + "_core", [&](MeshBuilder& b) { b.Icosphere({}, look.core, 2, Color::White()); }),
       DarkMaterial());
 
+  // Bent light hugging the core, inside a wider, fainter halo.
   GameObject* rim = Child(w, "Rim", root);
   rim->AddComponent<platform::MeshRenderer>(
-      kit::CachedMesh(id + "_rim", [&](MeshBuilder& b) { kit::AtmosphereShell(b, {}, look.core, 2, 0.22f); }),
-      GasMaterial(id + "_rim", kit::WithAlpha(Color::Lerp(look.hot, Color::White(), 0.4f), 0.55f)));
+      kit::CachedMesh(id + "_rim", [&](MeshBuilder& b) { kit::AtmosphereShell(b, {}, look.core, 2, 0.12f); }),
+      GasMaterial(id + "_rim", kit::WithAlpha(Color::Lerp(look.hot, Color::White(), 0.3f), 0.7f), false));
+  GameObject* halo = Child(w, "Halo", root);
+  halo->AddComponent<platform::MeshRenderer>(
+      kit::CachedMesh(id + "_halo", [&](MeshBuilder& b) { kit::AtmosphereShell(b, {}, look.core, 2, 0.7f); }),
+      GasMaterial(id + "_halo", kit::WithAlpha(look.hot, 0.18f), false));
 
   GameObject* disc = Child(w, "AccretionDisc", root);
   disc->transform()->SetLocalRotation(Quat::Euler(look.tilt));
