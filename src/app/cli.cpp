@@ -72,6 +72,15 @@ ParseResult Parse(const std::vector<std::string>& args) {
     else if (a == "--frames") ok = ToInt(v, o.frames) && o.frames >= 1;
     else if (a == "--out") { o.out = v; ok = !v.empty(); }
     else if (a == "--page") { o.page = v; ok = v == "briefing" || v == "lock" || v == "settings" || v == "upgrades"; }
+    else if (a == "--view") { o.view = v; ok = v == "chase" || v == "tail" || v == "cockpit"; }
+    else if (a == "--zone") { o.zone = v; ok = !v.empty(); }
+    else if (a == "--look-at") { o.lookAt = v; ok = !v.empty(); }
+    else if (a == "--look-from") {
+      const size_t c1 = v.find(','), c2 = c1 == std::string::npos ? c1 : v.find(',', c1 + 1);
+      ok = c2 != std::string::npos && ToFloat(v.substr(0, c1), o.lookYaw) &&
+           ToFloat(v.substr(c1 + 1, c2 - c1 - 1), o.lookPitch) && ToFloat(v.substr(c2 + 1), o.lookDistance) &&
+           o.lookDistance > 0.0f;
+    }
     else if (a == "--ads") { o.adsOffline = v == "offline"; ok = v == "online" || v == "offline"; }
     else if (a == "--size") {
       size_t x = v.find('x');
@@ -88,6 +97,8 @@ ParseResult Parse(const std::vector<std::string>& args) {
   }
   if (o.command == "shot" && o.out.empty()) r.error = "shot needs --out FILE.png";
   if ((o.page == "briefing" || o.page == "lock") && o.scene != "mymenu") r.error = "--page " + o.page + " is a page of --scene mymenu";
+  if ((!o.view.empty() || !o.zone.empty() || !o.lookAt.empty()) && o.scene != "xflight")
+    r.error = "--view, --zone and --look-at frame a shot of --scene xflight";
   if ((o.page == "settings" || o.page == "upgrades") && o.scene != "setupnew")
     r.error = "--page " + o.page + " is a page of --scene setupnew";
   if (o.campaign == "republic" && o.mission > 22) r.error = "REPUBLIC has missions 1..22";
@@ -110,6 +121,9 @@ Usage:
               [--page briefing|lock|settings|upgrades]
                               render in a real window and save a screenshot; --page opens the
                               menu's briefing or Tolvan lock panel, or a page of the hangar
+              xflight framing: [--view chase|tail] [--zone TAG[,TAG..]] [--look-at TEMPLATE
+              [--look-from YAW,PITCH,RADII]]: a later view of the camera button, the craft
+              entering the zone volumes tagged so, a camera on the first TEMPLATE(Clone)
   sortie campaign [--campaign rebellion|republic|both] [--difficulty easy|normal|hard|super|all]
                   [--pilot bot|idle] [--seconds S] [--missions LIST] [--jobs N] [--seed X]
                   [--timeout S] [--exe PROGRAM]

@@ -22,6 +22,10 @@ struct Options {
   int frames = 60;
   std::string out;
   std::string page;  ///< shot: briefing | lock (mymenu), settings | upgrades (setupnew); empty: as the scene opens
+  std::string view;    ///< shot of xflight: chase | tail (the camera button's later views); empty: the pilot's seat
+  std::string zone;    ///< shot of xflight: comma list of zone volume tags the craft enters first
+  std::string lookAt;  ///< shot of xflight: a camera framing the first instance of this template
+  float lookYaw = 35.0f, lookPitch = 20.0f, lookDistance = 2.6f;  ///< around it, distance in its radii
   int width = 1280, height = 720;
   bool fullscreen = false;
   bool adsOffline = false;  ///< the local ad service fails every load, as without a network
