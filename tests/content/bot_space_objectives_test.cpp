@@ -225,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(Missions, SpaceMissionTargets,
                                            MissionCase{0, 32}, MissionCase{0, 34}, MissionCase{0, 35},
                                            MissionCase{0, 39}, MissionCase{0, 41}, MissionCase{0, 42},
                                            MissionCase{0, 44}, MissionCase{0, 49}, MissionCase{0, 51},
-                                           MissionCase{0, 53}, MissionCase{0, 59}, MissionCase{1, 5},
+                                           MissionCase{0, 53}, MissionCase{0, 59}, MissionCase{0, 5}, MissionCase{0, 19},
+                                           MissionCase{0, 25}, MissionCase{1, 5}, MissionCase{1, 8},
                                            MissionCase{1, 6}, MissionCase{1, 15}, MissionCase{1, 18},
                                            MissionCase{1, 19}, MissionCase{1, 20}, MissionCase{1, 22}));
 

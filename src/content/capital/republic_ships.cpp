@@ -77,7 +77,8 @@ GameObject* BuildControlShip(World& w) {
     d->SetTag("Enemy");
     Destructible(d, {36, 40, 36}, 200, 500);
   }
-  for (platform::Vec3 p : {platform::Vec3{190, 20, 0}, {-190, 20, 0}, {0, 20, 190}})
+  // The third gun rides on the crown, clear of the reactor's housing in the bow.
+  for (platform::Vec3 p : {platform::Vec3{190, 20, 0}, {-190, 20, 0}, {0, 150, 110}})
     Turret(w, root, "Pyrelance(Clone)", p, 150, 700, Drekk());
   return root;
 }
