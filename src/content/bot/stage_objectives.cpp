@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "combat/damage_manager.h"
 #include "content/bot/objectives.h"
 #include "content/bot/stage_sight.h"
 #include "missions/menu_start_record.h"
@@ -51,6 +53,13 @@ Vec3 Flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
 /// Picks what to shoot from what is in sight; null when nothing counted is.
 using Picker = std::function<GameObject*(const World&, const Vec3& here, const Vec3& forward)>;
 
+/// A picker, and whether it keeps to its choice by itself.
+struct Choice {
+  Choice(Picker p, bool h = false) : pick(std::move(p)), holds(h) {}
+  Picker pick;
+  bool holds;
+};
+
 Picker ByName(std::vector<std::string> names) {
   return [names = std::move(names)](const World& w, const Vec3& here, const Vec3&) { return Nearest(Named(w, names), here); };
 }
@@ -59,21 +68,32 @@ Picker Walkers() {
   return [](const World& w, const Vec3& here, const Vec3&) { return Nearest(WalkerShins(w), here); };
 }
 
+/// Hit points at which a craft counts as twice the chase of a fresh fighter.
+constexpr float kToughHp = 200.0f;
+/// The target being worked on costs this much of its price, so the pick does not swing.
+constexpr float kKeepFactor = 0.6f;
+
 /// Near and ahead first: a craft the nose already points at is the quickest kill.
+/// It keeps its own choice until another costs clearly less.
 Picker AnyEnemy() {
-  return [](const World& w, const Vec3& here, const Vec3& forward) {
+  auto current = std::make_shared<platform::Ref<GameObject>>();
+  return [current](const World& w, const Vec3& here, const Vec3& forward) {
     GameObject* best = nullptr;
     float bestCost = 0.0f;
     for (GameObject* o : KillableEnemies(w)) {
       const Vec3 d = o->transform()->position() - here;
       const float dist = d.Magnitude();
       const float ahead = dist > 1e-3f ? Vec3::Dot(d / dist, forward) : 1.0f;
-      const float cost = dist * (1.6f - 0.6f * ahead);
+      // A heavy craft takes a long chase; a damaged one, smoking, is nearly down.
+      const auto* hp = o->GetComponent<sortie::DamageManager>();
+      const float toughness = 0.5f + static_cast<float>(hp ? hp->HP : 0) / kToughHp;
+      const float cost = dist * (1.6f - 0.6f * ahead) * toughness * (o == current->Get() ? kKeepFactor : 1.0f);
       if (!best || cost < bestCost) {
         best = o;
         bestCost = cost;
       }
     }
+    *current = best;
     return best;
   };
 }
@@ -118,7 +138,12 @@ class Sticky {
 /// (fight there, and climb back out whenever the craft finds itself down on a surface).
 class ZoneMission : public Objective {
  public:
-  ZoneMission(const Zone* down, Picker pick) : down_(down), pick_(std::move(pick)) {}
+  ZoneMission(const Zone* down, Choice pick) : down_(down), pick_(std::move(pick)) {}
+  /// Whether every kill counts for the mission.
+  bool EveryKill() const { return pick_.holds; }
+  /// The space objective: it flies the mission in open space when there is no zone to go down to,
+  /// and picks the enemies to fight when every kill counts.
+  void FightAsInSpace(std::unique_ptr<Objective> space) { space_ = std::move(space); }
 
   Goal Next(World& world, const GameObject& player) override {
     const Vec3 here = player.transform()->position();
@@ -130,6 +155,7 @@ class ZoneMission : public Objective {
 
  private:
   Goal InSpace(World& world, const GameObject& player, const Vec3& here) {
+    if (space_ && !down_) return space_->Next(world, player);
     Goal g;
     if (down_) {
       // Straight for the planet or station; what flies around it up here does not count.
@@ -206,7 +232,14 @@ class ZoneMission : public Objective {
   }
 
   GameObject* Choose(World& world, const GameObject& player, const Vec3& here) {
-    return sticky_.Hold(pick_(world, here, player.transform()->forward()), here);
+    if (space_ && pick_.holds) {
+      // Every kill counts: the enemies are fought as in open space, bar what bolts cannot bring
+      // down (a walker's hull).
+      GameObject* t = space_->Next(world, player).target.Get();
+      if (t && Killable(*t)) return t;
+    }
+    GameObject* best = pick_.pick(world, here, player.transform()->forward());
+    return pick_.holds ? best : sticky_.Hold(best, here);
   }
 
   static bool Straying(const Box& area, const Vec3& here) {
@@ -243,7 +276,8 @@ class ZoneMission : public Objective {
   }
 
   const Zone* down_;
-  Picker pick_;
+  Choice pick_;
+  std::unique_ptr<Objective> space_;
   Sticky sticky_;
   int patrol_ = 0;
   Vec3 seen_{};
@@ -391,7 +425,7 @@ constexpr StageRow kRows[] = {
 };
 
 /// What counts under the mission's target kind, as the director books it.
-Picker PickerFor(int kind) {
+Choice PickerFor(int kind) {
   switch (kind) {
     case K::TARGET_RAV: return ShieldedParts({"Solar reactor(Clone)", "Bridge(Clone)", "Bridge"});
     case K::TARGET_SHUTTLE: return ByName({"Shuttle(Clone)"});
@@ -402,13 +436,13 @@ Picker PickerFor(int kind) {
     case K::TARGET_LANDING: return ByName({"Craft(Clone)", "Landing Craft(Clone)"});
     case K::TARGET_TANK: return ByName({"Battle Tank(Clone)"});
     case K::TARGET_UNION: return ByName({"Kadrex_Union(Clone)", "Kadrex_Union"});
-    default: return AnyEnemy();
+    default: return {AnyEnemy(), true};
   }
 }
 
 }  // namespace
 
-std::unique_ptr<Objective> StageObjectiveFor(World&) {
+std::unique_ptr<Objective> StageObjectiveFor(World& world) {
   using R = sortie::MenuStartRecord;
   const bool republic = R::IsRepublic();
   const int mission = R::CurrentMission();
@@ -418,8 +452,13 @@ std::unique_ptr<Objective> StageObjectiveFor(World&) {
   switch (row->plan) {
     case Plan::Tunnel: return std::make_unique<TunnelRun>();
     case Plan::Trench: return std::make_unique<TrenchRun>();
-    case Plan::Down: return std::make_unique<ZoneMission>(row->zone, PickerFor(K::target_type));
-    case Plan::Space: return std::make_unique<ZoneMission>(nullptr, PickerFor(K::target_type));
+    case Plan::Down:
+    case Plan::Space: {
+      const bool down = row->plan == Plan::Down;
+      auto m = std::make_unique<ZoneMission>(down ? row->zone : nullptr, PickerFor(K::target_type));
+      if (!down || m->EveryKill()) m->FightAsInSpace(SpaceObjectiveFor(world));
+      return m;
+    }
   }
   return nullptr;
 }
