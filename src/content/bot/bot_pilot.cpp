@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include "missions/mission_state.h"
 
+#include "combat/weapon_controller.h"
+#include "combat/weapon_launcher.h"
 #include "missions/game_manager.h"
 #include "missions/menu_start_record.h"
 #include "piloting/flight_system.h"
@@ -138,27 +142,82 @@ bool BotPilot::IsPartOf(const GameObject* o, const GameObject* whole) {
 
 void BotPilot::SeeHull(const GameObject& player, const GameObject* target, const Vec3& here, const Vec3& forward,
                        float speed, float pullOut, float now) {
-  // A hull, a rock or a shield ahead along the flight path: turn along it and away before it is
-  // reached. Craft are left to the proximity check, the target to the pull-out.
+  // A hull, a rock or a shield ahead along the flight path, or close beside it: turn along it and
+  // away before it is reached. Craft are left to the proximity check, the target to the pull-out.
   const Vec3 path = ownVelocity_.SqrMagnitude() > 1.0f ? ownVelocity_.Normalized() : forward;
   const float look = std::max(settings_.hullLookMin, speed * settings_.hullLookTime);
-  platform::RaycastHit hit;
-  if (!world_.physics().Raycast(here + path * 3.0f, path, look, &hit) || !hit.collider) return;
-  const GameObject* o = hit.collider->gameObject();
-  if (IsPartOf(o, &player) || IsCraft(o)) return;
-  const bool onTarget = target && IsPartOf(o, target);
-  if (onTarget && hit.distance > pullOut) return;
-  Vec3 n = hit.normal.SqrMagnitude() > 1e-4f ? hit.normal.Normalized() : -path;
+  const platform::Transform* t = player.transform();
+  struct Ray {
+    Vec3 dir;
+    float length;
+  };
+  // Rays fanned a little round the path see the hull an edge-grazing or diving path would meet.
+  const Ray rays[] = {{path, look},
+                      {(path - t->up() * 0.5f).Normalized(), look * 0.6f},
+                      {(path + t->up() * 0.5f).Normalized(), look * 0.6f},
+                      {(path - t->right() * 0.5f).Normalized(), look * 0.6f},
+                      {(path + t->right() * 0.5f).Normalized(), look * 0.6f}};
+  // In a zone's narrow ways (the trench, the tunnel) only the path itself is watched.
+  const size_t count = sortie::GameManagerState::inTheVoidmoon ? 1 : std::size(rays);
+  bool seen = false;
+  bool onTarget = false;
+  platform::RaycastHit nearest;
+  float nearestShare = 2.0f;
+  for (size_t i = 0; i < count; ++i) {
+    const Ray& r = rays[i];
+    platform::RaycastHit hit;
+    if (!world_.physics().Raycast(here + r.dir * 3.0f, r.dir, r.length, &hit) || !hit.collider) continue;
+    const GameObject* o = hit.collider->gameObject();
+    if (IsPartOf(o, &player) || IsCraft(o)) continue;
+    const bool isTarget = target && IsPartOf(o, target);
+    if (isTarget && hit.distance > pullOut) continue;
+    const float share = hit.distance / r.length;
+    if (share < nearestShare) {
+      nearestShare = share;
+      nearest = hit;
+      onTarget = isTarget;
+      seen = true;
+    }
+  }
+  if (!seen) return;
+  Vec3 n = nearest.normal.SqrMagnitude() > 1e-4f ? nearest.normal.Normalized() : -path;
   Vec3 slide = path - n * Vec3::Dot(path, n);
-  if (slide.SqrMagnitude() < 0.05f) slide = player.transform()->up();
+  if (slide.SqrMagnitude() < 0.05f) slide = t->up();
   const Vec3 want = slide.Normalized() + n * 1.2f;
-  const Vec2 e = Errors(player.transform()->rotation().Inverse() * want);
+  const Vec2 e = Errors(t->rotation().Inverse() * want);
   breakOffStick_ = {platform::Clamp(e.x / settings_.fullDeflection, -1.0f, 1.0f),
                     platform::Clamp(e.y / settings_.fullDeflection, -1.0f, 1.0f)};
   breakOffUntil_ = std::max(breakOffUntil_, now + settings_.hullTurnTime);
   if (onTarget) {
     extendFrom_ = const_cast<GameObject*>(target);
     extendUntil_ = now + settings_.runTime;
+  }
+}
+
+void BotPilot::ChooseWeapon(GameObject& player, Decision& d, float now) {
+  // The head-up display shows the weapon in hand, the missiles left and the lock-on marker: with
+  // a lock on an enemy and missiles in the rack, one goes off, then the guns come back.
+  auto* weapons = player.GetComponent<sortie::WeaponController>();
+  if (!weapons || sortie::GameManagerState::weapon_lock) return;
+  int missiles = -1;
+  for (size_t i = 0; i < weapons->WeaponLists.size(); ++i)
+    if (sortie::WeaponLauncher* l = weapons->WeaponLists[i].Get(); l && l->Seeker) missiles = static_cast<int>(i);
+  if (missiles < 0) return;
+  sortie::WeaponLauncher* rack = weapons->WeaponLists[static_cast<size_t>(missiles)].Get();
+  GameObject* locked = rack->target.Get();
+  const bool ready = !rack->Reloading && rack->Ammo > 0 && locked && locked->tag() == "Enemy" && !d.breakingOff &&
+                     !(locked == lastMissileTarget_.Get() && now < lastMissileTime_ + settings_.missileInterval);
+  const bool inHand = weapons->CurrentWeapon == missiles;
+  if (ready != inHand) {
+    // One press per switch: the button goes down only on a frame after it was up.
+    d.switchWeapon = !switchHeld_;
+    d.fire = false;
+    return;
+  }
+  if (inHand) {
+    d.fire = true;
+    lastMissileTarget_ = locked;
+    lastMissileTime_ = now;
   }
 }
 
@@ -232,8 +291,9 @@ void BotPilot::Drive() {
   auto avoid = [&](const Vec3& other) {
     const Vec3 local = toLocal * (other - here);
     if (local.z <= 0.0f) return;
+    // The way out is kept once chosen: picked again each frame it flips as the nose swings past.
+    if (breakOffUntil_ < now) breakOffStick_ = {-Sign(local.x), local.y > 0.0f ? 1.0f : -1.0f};
     breakOffUntil_ = now + settings_.breakOffTime;
-    breakOffStick_ = {-Sign(local.x), local.y > 0.0f ? 1.0f : -1.0f};
   };
   for (const char* tag : {"Enemy", "Player"})
     for (GameObject* o : world_.FindGameObjectsWithTag(tag))
@@ -296,6 +356,7 @@ void BotPilot::Drive() {
       }
     }
   }
+  ChooseWeapon(*player, d, now);
   if (goal.throttle > 0) d.boost = !d.breakingOff;
   else if (goal.throttle < 0) d.slow = true;
   else d.boost = !d.breakingOff && (!d.hasTarget || distance > 550.0f) && offNose < 25.0f;
@@ -314,6 +375,8 @@ void BotPilot::Write(const Decision& d) {
     in.SetAcceleration(world_.time.time < kCalibrationTime ? Vec3{0.0f, 0.0f, -1.0f} : TiltFor(d.stick));
   }
   in.SetButton("XBox_A", d.fire);
+  in.SetButton("XBox_B", d.switchWeapon);
+  switchHeld_ = d.switchWeapon;
   if (d.boost != boosting_) in.SetKey(platform::Key::Z, d.boost);
   if (d.slow != slowing_) in.SetKey(platform::Key::X, d.slow);
   boosting_ = d.boost;

@@ -42,6 +42,7 @@ class BotPilot {
     float hullLookMin = 120.0f;   ///< how far ahead hulls are looked for, at least
     float hullLookTime = 2.0f;    ///< and in seconds of flight
     float hullTurnTime = 0.5f;    ///< a turn away from a hull lasts at least this long
+    float missileInterval = 2.0f; ///< seconds before a second missile goes after the same target
   };
 
   explicit BotPilot(platform::World& world);
@@ -60,6 +61,7 @@ class BotPilot {
     bool slow = false;
     bool pullingUp = false;        ///< the floor overrode the stick
     bool toWaypoint = false;       ///< steering for the goal's waypoint
+    bool switchWeapon = false;     ///< the weapon switch button is down
   };
   const Decision& last() const { return last_; }
 
@@ -88,6 +90,7 @@ class BotPilot {
   /// The goal of the mission's objective, or today's dogfight before the director has started.
   Goal NextGoal(platform::GameObject& player, const platform::Vec3& here, const platform::Vec3& forward);
   platform::Vec3 Lead(const Track& t, const platform::Vec3& here) const;
+  void ChooseWeapon(platform::GameObject& player, Decision& d, float now);
   void Write(const Decision& d);
 
   platform::World& world_;
@@ -101,6 +104,9 @@ class BotPilot {
   std::unique_ptr<Objective> objective_;
   platform::Ref<platform::GameObject> extendFrom_;  ///< fixed target the current run pulled out of
   float extendUntil_ = 0.0f;
+  platform::Ref<platform::GameObject> lastMissileTarget_;
+  float lastMissileTime_ = -100.0f;
+  bool switchHeld_ = false;
   bool boosting_ = false;
   bool slowing_ = false;
   platform::Vec3 lastHere_{};

@@ -100,9 +100,25 @@ bool Named(const GameObject* o, const Names& names) {
   return std::find(names.begin(), names.end(), std::string_view(o->name())) != names.end();
 }
 
+/// The way to a target: straight at a craft or a near part; a far part of a ship is come at from
+/// the side of the ship it is on, not through the hull, at full speed.
+void Approach(Goal& g, const GameObject& player, GameObject* target) {
+  const Vec3 here = player.transform()->position();
+  const Vec3 at = target->transform()->position();
+  const float distance = Vec3::Distance(here, at);
+  if (distance > kApproachRange && !IsCraft(target)) {
+    const Vec3 centre = Root(target)->transform()->position();
+    Vec3 out = at - centre;
+    if (out.SqrMagnitude() < 1.0f) out = here - at;
+    g.waypoint = at + out.Normalized() * kApproachStandOff;
+  }
+  if (distance > kBoostRange) g.throttle = 1;
+}
+
 /// The nearest craft tagged "Enemy", weighted toward those ahead; a target stays until something
 /// clearly better shows up, so the pilot does not swing between two of them. Turrets and parts
-/// of far ships are left alone: only what comes to the battle is fought.
+/// of far ships are left alone while there is anything else to fight; when nothing else is left,
+/// the nearest of them is flown to.
 class Dogfight : public Objective {
  public:
   Goal Next(platform::World& world, const GameObject& player) override {
@@ -116,15 +132,23 @@ class Dogfight : public Objective {
     };
     GameObject* best = nullptr;
     GameObject* current = nullptr;
+    GameObject* nearestFar = nullptr;
     for (GameObject* o : world.FindGameObjectsWithTag("Enemy")) {
       if (o->destroyRequested()) continue;
-      if (!IsCraft(o) && Vec3::Distance(o->transform()->position(), here) > kDogfightFixedRange) continue;
+      if (!IsCraft(o) && Vec3::Distance(o->transform()->position(), here) > kDogfightFixedRange) {
+        if (!nearestFar || cost(o) < cost(nearestFar)) nearestFar = o;
+        continue;
+      }
       if (o == current_.Get()) current = o;
       if (!best || cost(o) < cost(best)) best = o;
     }
     if (current && best && cost(best) > 0.6f * cost(current)) best = current;
-    current_ = best;
     Goal g;
+    if (!best && nearestFar) {
+      best = nearestFar;
+      Approach(g, player, best);
+    }
+    current_ = best;
     g.target = best;
     // Only the chosen one is shot at, as the dogfight always flew.
     g.opportunistic = false;
@@ -155,17 +179,7 @@ class CountedTargets : public Objective {
     }
     Goal g;
     g.target = target;
-    const Vec3 here = player.transform()->position();
-    const Vec3 at = target->transform()->position();
-    const float distance = Vec3::Distance(here, at);
-    if (distance > kApproachRange && !IsCraft(target)) {
-      // Come in from the side of the ship the part is on, not through the hull.
-      const Vec3 centre = Root(target)->transform()->position();
-      Vec3 out = at - centre;
-      if (out.SqrMagnitude() < 1.0f) out = here - at;
-      g.waypoint = at + out.Normalized() * kApproachStandOff;
-    }
-    if (distance > kBoostRange) g.throttle = 1;
+    Approach(g, player, target);
     return g;
   }
 
