@@ -139,9 +139,21 @@ TEST_F(StageGoals, WalkersAreHuntedOnTheSurfaceAboveTheGroundAndInsideTheZone) {
 }
 
 // Which counted target each surface mission goes for first.
+enum class Down { ForestMoon, CloudPlanet, Station, SecondStation, Ossaly };
+
+void GoDown(GameManager& gm, Down d) {
+  switch (d) {
+    case Down::ForestMoon: gm.Into_Tavisk(); break;
+    case Down::CloudPlanet: gm.Into_Cloudy(); break;
+    case Down::Station: gm.Into_Voidmoon(); break;
+    case Down::SecondStation: gm.Into_VoidmoonII(); break;
+    case Down::Ossaly: gm.Into_Ossaly(); break;
+  }
+}
+
 struct FirstTarget {
   int campaign, mission;
-  void (GameManager::*into)();
+  Down into;
   const char* first;  ///< the name of the goal's target once down there
   const char* then;   ///< after the first one has gone (null: same name)
 };
@@ -151,7 +163,7 @@ class StageFirstTargets : public StageGoals, public ::testing::WithParamInterfac
 TEST_P(StageFirstTargets, GoesForWhatTheMissionCountsAndWhatOpensTheWay) {
   const FirstTarget c = GetParam();
   Start(c.campaign, c.mission);
-  (gm->*c.into)();
+  GoDown(*gm, c.into);
   Frames(2);
   Put(GameManager::kZoneStartPosition);
   Goal g = Ask();
@@ -170,11 +182,11 @@ INSTANTIATE_TEST_SUITE_P(
     Surfaces, StageFirstTargets,
     ::testing::Values(
         // The shield generator's dome stands until its bunker falls.
-        FirstTarget{0, 55, &GameManager::Into_Tavisk, "Bunker", "ShieldG(Clone)"},
-        FirstTarget{0, 47, &GameManager::Into_Cloudy, "Pyrelance(Clone)", nullptr},
-        FirstTarget{0, 27, &GameManager::Into_Voidmoon, "Laser_Tower(Clone)", nullptr},
-        FirstTarget{0, 56, &GameManager::Into_VoidmoonII, "Laser_Tower(Clone)", nullptr},
-        FirstTarget{1, 12, &GameManager::Into_Ossaly, "Battle Tank(Clone)", nullptr}));
+        FirstTarget{0, 55, Down::ForestMoon, "Bunker", "ShieldG(Clone)"},
+        FirstTarget{0, 47, Down::CloudPlanet, "Pyrelance(Clone)", nullptr},
+        FirstTarget{0, 27, Down::Station, "Laser_Tower(Clone)", nullptr},
+        FirstTarget{0, 56, Down::SecondStation, "Laser_Tower(Clone)", nullptr},
+        FirstTarget{1, 12, Down::Ossaly, "Battle Tank(Clone)", nullptr}));
 
 // A mission fought in space that finds itself down on a surface climbs back out of the zone once
 // nothing it counts is in sight there.
