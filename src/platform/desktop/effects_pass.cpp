@@ -73,7 +73,9 @@ in float vAcross;
 in vec4 vColor;
 out vec4 oColor;
 void main() {
-  float k = 1.0 - vAcross * vAcross;
+  // Samples just past the ribbon's edge read |vAcross| a hair over 1; pow of a negative base is
+  // NaN, which the glow blur would smear into a flat grey block.
+  float k = max(0.0, 1.0 - vAcross * vAcross);
   oColor = vec4(vColor.rgb * vColor.a * (k * 0.7 + pow(k, 6.0) * 0.8), 1.0);
 }
 )";
