@@ -182,9 +182,14 @@ void BotPilot::SeeHull(const GameObject& player, const GameObject* target, const
   if (!seen) return;
   Vec3 n = nearest.normal.SqrMagnitude() > 1e-4f ? nearest.normal.Normalized() : -path;
   Vec3 slide = path - n * Vec3::Dot(path, n);
+  // Along a wall the way out never goes further down: a dive that meets a tower ends on the deck.
+  slide.y = std::max(slide.y, 0.0f);
   if (slide.SqrMagnitude() < 0.05f) slide = t->up();
   const Vec3 want = slide.Normalized() + n * 1.2f;
-  const Vec2 e = Errors(t->rotation().Inverse() * want);
+  // Steered by where the way out lies off the nose, not by its angles: far off the nose a yaw
+  // angle wraps round and swings the craft from side to side instead of pulling it up.
+  const Vec3 local = (t->rotation().Inverse() * want).Normalized();
+  const Vec2 e{local.x * 2.0f * settings_.fullDeflection, -local.y * 2.0f * settings_.fullDeflection};
   breakOffStick_ = {platform::Clamp(e.x / settings_.fullDeflection, -1.0f, 1.0f),
                     platform::Clamp(e.y / settings_.fullDeflection, -1.0f, 1.0f)};
   breakOffUntil_ = std::max(breakOffUntil_, now + settings_.hullTurnTime);
@@ -302,7 +307,10 @@ void BotPilot::Drive() {
   const bool fixedTarget = target && target->velocity.Magnitude() < kFixedSpeed && goalTarget->transform()->parent();
   const float speed = std::max(ownVelocity_.Magnitude(), 40.0f);
   // A part on a hull is passed over, not rammed: the pull-out starts a turn radius or two early.
-  const float pullOut = fixedTarget ? std::max(settings_.breakOffRange, speed * settings_.pullOutTime) : settings_.breakOffRange;
+  // A dive needs more room to pull out of than a level pass.
+  const float dive = 1.0f + std::max(0.0f, -forward.y);
+  const float pullOut =
+      fixedTarget ? std::max(settings_.breakOffRange, speed * settings_.pullOutTime * dive) : settings_.breakOffRange;
   if (d.hasTarget && distance < pullOut && breakOffUntil_ < now) {
     avoid(aim);
     if (fixedTarget) {
