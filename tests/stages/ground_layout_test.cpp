@@ -135,4 +135,52 @@ TEST_F(GroundLayout, OssalyTanksAndLandedCraftStandOnTheGround) {
   EXPECT_NEAR(landed[0]->transform()->position().y, floor, 2.0f);
 }
 
+// What a surface mission counts falls to the player's fire only: an ally's bolts or a crash of
+// someone else must not leave the mission short of targets.
+struct CountedCase {
+  bool republic;
+  int mission;
+  const char* surface;
+  Vec3 at;
+  const char* part;
+};
+
+TEST_F(GroundLayout, CountedGroundTargetsTakeOnlyThePlayersFire) {
+  const std::vector<CountedCase> cases = {
+      {false, 27, "VoidmoonSurface", GameManager::kVoidmoonSurfacePosition, "Laser_Tower(Clone)"},
+      {false, 56, "VoidmoonIISurface", GameManager::kVoidmoonIISurfacePosition, "Laser_Tower(Clone)"},
+      {false, 43, "FrimmalSurface", GameManager::kFrimmalSurfacePosition, "FL_Shin"},
+      {false, 43, "FrimmalSurface", GameManager::kFrimmalSurfacePosition, "FR_Shin"},
+      {false, 55, "TaviskSurface", GameManager::kTaviskSurfacePosition, "Bunker"},
+      {false, 55, "TaviskSurface", GameManager::kTaviskSurfacePosition, "ShieldG(Clone)"},
+      {false, 47, "CloudySurface", GameManager::kCloudySurfacePosition, "Pyrelance(Clone)"},
+      {true, 12, "OssalySurface", GameManager::kOssalySurfacePosition, "Battle Tank(Clone)"},
+      {true, 11, "OssalySurface", GameManager::kOssalySurfacePosition, "Landing Craft(Clone)"},
+      {false, 58, "VMII_Shaft", GameManager::kTunnelShaftPosition, "Reactor"},
+  };
+  GameObject* ally = Make("Korvane Flighter(Clone)");
+  ally->SetTag("Player");
+  for (const CountedCase& c : cases) {
+    SCOPED_TRACE(std::string(c.surface) + " " + c.part);
+    R::word_select_mode = c.republic ? R::REPUBLIC : 0;
+    (c.republic ? R::gamew2_lv : R::game_lv) = c.mission;
+    GameObject* s = Surface(c.surface, c.at);
+    const std::vector<GameObject*> parts = Under(s, c.part);
+    ASSERT_FALSE(parts.empty());
+    platform::Ref<GameObject> part = parts.front();
+    auto* hp = part->GetComponent<sortie::DamageManager>();
+    ASSERT_NE(hp, nullptr);
+    const int full = hp->HP;
+    hp->ApplyDamage(100000, ally);
+    Frames(1);
+    ASSERT_TRUE(static_cast<bool>(part));
+    EXPECT_EQ(part->GetComponent<sortie::DamageManager>()->HP, full);
+    part->GetComponent<sortie::DamageManager>()->ApplyDamage(100000, player);
+    Frames(1);
+    EXPECT_FALSE(static_cast<bool>(part) && part->activeInHierarchy() && !part->destroyRequested());
+    world->Destroy(s);
+    Frames(1);
+  }
+}
+
 }  // namespace

@@ -143,6 +143,14 @@ sortie::DamageManager* Hp(GameObject* o, int hp) {
   return d;
 }
 
+// A target a mission counts: only the player's fire takes it down, so allies cannot leave a
+// mission short of what it needs.
+sortie::DamageManager* CountedHp(GameObject* o, int hp) {
+  sortie::DamageManager* d = Hp(o, hp);
+  d->onlyplayercankill = true;
+  return d;
+}
+
 sortie::EnemyDead* Scores(GameObject* o, int score) {
   auto* e = o->AddComponent<sortie::EnemyDead>();
   e->ScoreAdd = score;
@@ -220,7 +228,7 @@ GameObject* Walker(World& w) {
       auto* box = shin->AddComponent<BoxCollider>();
       box->size = {14, 60, 14};
       box->center = {0, -30, 0};
-      Hp(shin, 160);
+      CountedHp(shin, 160);
     }
     Transform* h = hinge->transform();
     Transform* t = thigh->transform();
@@ -256,7 +264,7 @@ GameObject* Tank(World& w) {
   auto* box = root->AddComponent<BoxCollider>();
   box->size = {30, 14, 42};
   box->center = {0, 7, 0};
-  Hp(root, 140);
+  CountedHp(root, 140);
   Scores(root, 250);
   root->AddComponent<sortie::TankMove>();
   auto* engine = root->AddComponent<platform::AudioSource>();
@@ -279,7 +287,7 @@ GameObject* LandingCraftBody(World& w, const std::string& name, bool lands) {
   Draw(root, LandingCraftHull());
   auto* box = root->AddComponent<BoxCollider>();
   box->size = {40, 20, 60};
-  Hp(root, 200);
+  CountedHp(root, 200);
   Scores(root, 250);
   GameObject* muzzle = Child(w, "Muzzle", root, {0, -10, 24});
   Guns(w, root, root, {muzzle->transform()}, 1.0f);
@@ -353,7 +361,7 @@ GameObject* Tower(World& w, GameObject* parent, Vec3 local) {
   auto* box = t->AddComponent<BoxCollider>();
   box->size = {26, 72, 26};
   box->center = {0, 36, 0};
-  Hp(t, 200);
+  CountedHp(t, 200);
   Scores(t, 250);
   GameObject* gun = Child(w, "TowerGun", t, {0, 70, 0});
   GameObject* muzzle = Child(w, "Muzzle", gun, {0, 0, 14});
@@ -404,7 +412,7 @@ GameObject* TaviskSurfaceRoot(World& w) {
   auto* bbox = bunker->AddComponent<BoxCollider>();
   bbox->size = {120, 40, 80};
   bbox->center = {0, 20, 0};
-  Hp(bunker, 400);
+  CountedHp(bunker, 400);
   auto* bunkerDead = Scores(bunker, 500);
   bunkerDead->isBunker = true;
   bunkerDead->Tavisk_Obj = root;
@@ -415,7 +423,7 @@ GameObject* TaviskSurfaceRoot(World& w) {
   auto* sbox = shieldG->AddComponent<BoxCollider>();
   sbox->size = {80, 80, 80};
   sbox->center = {0, 40, 0};
-  Hp(shieldG, 400);
+  CountedHp(shieldG, 400);
   Scores(shieldG, 500);
   // The dome keeps bolts off the generator until the bunker that powers it falls.
   GameObject* dome = Child(w, "ShieldSphere", shieldG, {0, 20, 0});
@@ -450,8 +458,9 @@ GameObject* CloudySurfaceRoot(World& w) {
   for (size_t i = 0; i < kCloudTurrets; ++i) {
     const Vec3 p = cities[i % std::size(cities)];
     const float corner = i < std::size(cities) ? 150.0f : -150.0f;
-    capital::Turret(w, root, "Pyrelance(Clone)", p + Vec3{corner, 50, corner}, 150, 900,
-                    kit::Family(kit::Side::Drekk));
+    GameObject* gun = capital::Turret(w, root, "Pyrelance(Clone)", p + Vec3{corner, 50, corner}, 150, 900,
+                                      kit::Family(kit::Side::Drekk));
+    gun->GetComponent<sortie::DamageManager>()->onlyplayercankill = true;
   }
   Base(w, root, {0, -186, 600}, 0.6f);
   auto* script = root->AddComponent<sortie::CloudyEnemies>();
@@ -537,7 +546,7 @@ GameObject* Shaft(World& w) {
   reactor->SetTag("Enemy");
   Draw(reactor, Reactor(), kit::HullMaterial());
   reactor->AddComponent<SphereCollider>()->radius = 22.0f;
-  Hp(reactor, 300);
+  CountedHp(reactor, 300);
   auto* dead = Scores(reactor, 500);
   GameObject* core = Child(w, "ReactorCore", reactor, {});
   dead->VMIIReactor = true;
