@@ -12,6 +12,7 @@
 #include "flight_fixture.h"
 #include "missions/game_manager.h"
 #include "missions/mission_tables.h"
+#include "platform/headless/headless_host.h"
 #include "platform/log.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/templates.h"
@@ -110,6 +111,38 @@ TEST_F(FlightTest, WhatThePlacedTemplatesNameInTurnIsDefined) {
     if (GameObject* left = o.Get()) world->Destroy(left);
     Frames(1);
   }
+}
+
+/// In a fresh process, so every name some part of the game holds is content's own: flies the
+/// flight scene of both campaigns, places every template the tables and the director place,
+/// and exits with the number of names referenced anywhere that the library lacks.
+[[noreturn]] void PlaceEverythingAndCountUndefined() {
+  platform::log::SetEcho(false);
+  content::RegisterAll();
+  Origins wanted = PlacedByTheTables();
+  wanted.merge(CreatedByTheDirector());
+  for (int campaign : {0, 1}) {
+    flight_test::ResetStatics();
+    using R = sortie::MenuStartRecord;
+    for (const auto& f : R::Fields()) *f.value = f.fallback;
+    R::word_select_mode = campaign;
+    platform::World world(1);
+    platform::HeadlessHost host(world);
+    platform::World::SetCurrent(&world);
+    world.LoadSceneNow("xflight");
+    host.RunFrames(2);
+    for (const auto& [name, from] : wanted) world.Instantiate(name, {0.0f, 3000.0f, 0.0f}, platform::Quat::Identity());
+    host.RunFrames(3);
+    platform::World::SetCurrent(nullptr);
+  }
+  const std::vector<std::string> missing = platform::templates::ReportMissing();
+  for (const std::string& n : missing) std::cerr << "undefined template: " << n << "\n";
+  std::_Exit(static_cast<int>(missing.size()));
+}
+
+TEST(TemplateCoverageDeathTest, NoPartOfTheGameNamesAnUndefinedTemplate) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(PlaceEverythingAndCountUndefined(), ::testing::ExitedWithCode(0), "");
 }
 
 // [SECTION] one recipe per name
