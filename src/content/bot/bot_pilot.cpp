@@ -199,9 +199,11 @@ void BotPilot::SeeHull(const GameObject& player, const GameObject* target, const
   }
 }
 
-void BotPilot::ChooseWeapon(GameObject& player, Decision& d, float now) {
+void BotPilot::ChooseWeapon(GameObject& player, const Goal& goal, const GameObject* goalTarget, Decision& d,
+                            float now) {
   // The head-up display shows the weapon in hand, the missiles left and the lock-on marker: with
-  // a lock on an enemy and missiles in the rack, one goes off, then the guns come back.
+  // a lock on the target (or on any enemy, when the goal allows) and missiles in the rack, one
+  // goes off, then the guns come back.
   auto* weapons = player.GetComponent<sortie::WeaponController>();
   if (!weapons || sortie::GameManagerState::weapon_lock) return;
   int missiles = -1;
@@ -210,7 +212,8 @@ void BotPilot::ChooseWeapon(GameObject& player, Decision& d, float now) {
   if (missiles < 0) return;
   sortie::WeaponLauncher* rack = weapons->WeaponLists[static_cast<size_t>(missiles)].Get();
   GameObject* locked = rack->target.Get();
-  const bool ready = !rack->Reloading && rack->Ammo > 0 && locked && locked->tag() == "Enemy" && !d.breakingOff &&
+  const bool wanted = locked && (locked == goalTarget || (goal.opportunistic && locked->tag() == "Enemy"));
+  const bool ready = !rack->Reloading && rack->Ammo > 0 && wanted && !d.breakingOff &&
                      !(locked == lastMissileTarget_.Get() && now < lastMissileTime_ + settings_.missileInterval);
   const bool inHand = weapons->CurrentWeapon == missiles;
   if (ready != inHand) {
@@ -364,7 +367,7 @@ void BotPilot::Drive() {
       }
     }
   }
-  ChooseWeapon(*player, d, now);
+  ChooseWeapon(*player, goal, goalTarget, d, now);
   if (goal.throttle > 0) d.boost = !d.breakingOff;
   else if (goal.throttle < 0) d.slow = true;
   else d.boost = !d.breakingOff && (!d.hasTarget || distance > 550.0f) && offNose < 25.0f;

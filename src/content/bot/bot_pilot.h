@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "content/bot/objectives.h"
@@ -50,6 +51,8 @@ class BotPilot {
 
   /// Writes this frame's input from the current picture; call before each frame.
   void Drive();
+  /// Flies by this objective from now on instead of the mission's (tests, tools).
+  void SetObjective(std::unique_ptr<Objective> objective) { objective_ = std::move(objective); }
 
   /// What the pilot decided last frame (tests and logs).
   struct Decision {
@@ -90,7 +93,8 @@ class BotPilot {
   /// The goal of the mission's objective, or today's dogfight before the director has started.
   Goal NextGoal(platform::GameObject& player, const platform::Vec3& here, const platform::Vec3& forward);
   platform::Vec3 Lead(const Track& t, const platform::Vec3& here) const;
-  void ChooseWeapon(platform::GameObject& player, Decision& d, float now);
+  void ChooseWeapon(platform::GameObject& player, const Goal& goal, const platform::GameObject* goalTarget,
+                    Decision& d, float now);
   void Write(const Decision& d);
 
   platform::World& world_;

@@ -150,8 +150,8 @@ class Dogfight : public Objective {
     }
     current_ = best;
     g.target = best;
-    // Only the chosen one is shot at, as the dogfight always flew.
-    g.opportunistic = false;
+    // Whatever crosses the nose on the way is shot at too: every kill counts somewhere.
+    g.opportunistic = true;
     return g;
   }
 
