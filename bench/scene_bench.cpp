@@ -72,4 +72,61 @@ void BM_Destroy10kTemplates(benchmark::State& state) {
 }
 BENCHMARK(BM_Destroy10kTemplates)->Unit(benchmark::kMillisecond);
 
+class Director : public Component {};
+class Pilot : public Component {};
+
+// A busy scene: 5,000 objects with a spinner each and a tag, one director made last.
+struct BusyScene {
+  BusyScene() : host(world) {
+    log::SetEcho(false);
+    for (int i = 0; i < 5000; ++i) {
+      GameObject* o = world.CreateGameObject("craft");
+      o->SetTag(i % 10 == 0 ? "Enemy" : "Untagged");
+      o->AddComponent<Spinner>();
+      if (i % 10 == 0) o->AddComponent<Pilot>();
+    }
+    world.CreateGameObject("director")->AddComponent<Director>();
+    host.RunFrame();
+  }
+  World world{1};
+  HeadlessHost host;
+};
+
+// The director and similar singletons are looked up by type many times a frame.
+void BM_FindObjectOfTypeIn5kObjects(benchmark::State& state) {
+  BusyScene scene;
+  for (auto _ : state) benchmark::DoNotOptimize(scene.world.FindObjectOfType<Director>());
+}
+BENCHMARK(BM_FindObjectOfTypeIn5kObjects);
+
+void BM_FindObjectsOfType500In5kObjects(benchmark::State& state) {
+  BusyScene scene;
+  for (auto _ : state) benchmark::DoNotOptimize(scene.world.FindObjectsOfType<Pilot>());
+}
+BENCHMARK(BM_FindObjectsOfType500In5kObjects)->Unit(benchmark::kMicrosecond);
+
+// A target scan: the 500 tagged objects among the 5,000, visited in place.
+void BM_TagScan500In5kObjects(benchmark::State& state) {
+  BusyScene scene;
+  for (auto _ : state) {
+    float sum = 0.0f;
+    scene.world.ForEachWithTag("Enemy", [&](GameObject* o) { sum += o->transform()->position().x; });
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * 500);
+}
+BENCHMARK(BM_TagScan500In5kObjects)->Unit(benchmark::kMicrosecond);
+
+// Per-object lookups by type: the first hit, a miss across every component, and a base type.
+void BM_GetComponentHitAndMiss(benchmark::State& state) {
+  BusyScene scene;
+  GameObject* o = scene.world.FindObjectOfType<Pilot>()->gameObject();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(o->GetComponent<Pilot>());
+    benchmark::DoNotOptimize(o->GetComponent<Director>());
+    benchmark::DoNotOptimize(o->GetComponent<Component>());
+  }
+}
+BENCHMARK(BM_GetComponentHitAndMiss);
+
 }  // namespace

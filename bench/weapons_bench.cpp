@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -89,23 +90,33 @@ struct Battle {
   std::vector<Ref<WeaponController>> sets;
 };
 
-// 100 fighters firing bolts for range(0) game seconds; reports game seconds per wall second.
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// 100 fighters firing bolts for range(0) game seconds; reports game seconds per wall second (the
+// real-time factor) and per second of this thread's processor time, which a busy machine skews less.
 void BM_Battle100FightersFiring(benchmark::State& state) {
   const float seconds = static_cast<float>(state.range(0));
   log::SetEcho(false);
-  double gameSeconds = 0, wallSeconds = 0;
+  double gameSeconds = 0, wallSeconds = 0, cpuSeconds = 0;
   size_t peakObjects = 0;
   for (auto _ : state) {
     Battle battle(100);
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuSeconds();
     while (battle.world.time.time < seconds) {
       battle.Frame();
       peakObjects = std::max(peakObjects, battle.world.objectCount());
     }
+    cpuSeconds += ThreadCpuSeconds() - cpuStart;
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     gameSeconds += battle.world.time.time;
   }
   state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
+  state.counters["game_s_per_cpu_s"] = gameSeconds / cpuSeconds;
   state.counters["peak_objects"] = static_cast<double>(peakObjects);
 }
 BENCHMARK(BM_Battle100FightersFiring)->Arg(60)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -325,6 +325,7 @@ struct PhysicsWorld::Impl {
     uint32_t index;  // in lights
   };
   std::vector<LightBox> boxes;  // sorted along x
+  std::vector<std::pair<float, Rigidbody::Body*>> sortKeys;
   std::vector<Rigidbody::Body*> wide;
   std::vector<PhysicsProxy*> found;
   struct Gather final : btBroadphaseAabbCallback {
@@ -921,18 +922,23 @@ struct PhysicsWorld::Impl {
   }
 
   // Box around a light body's spheres at two poses.
-  static void SweptBox(const PhysicsProxy& px, Vec3 a, Quat qa, Vec3 b, Quat qb, Vec3* lo, Vec3* hi) {
-    *lo = {1e30f, 1e30f, 1e30f};
-    *hi = {-1e30f, -1e30f, -1e30f};
+  static void SweptBox(const PhysicsProxy& px, const Vec3& a, const Quat& qa, const Vec3& b, const Quat& qb, Vec3* lo,
+                       Vec3* hi) {
     if (px.members.size() == 1 && px.members[0]->local.position == Vec3{}) {
-      // A bolt: one sphere on the body's origin. Same operations as the loop below, unrolled.
+      // A bolt: one sphere on the body's origin. Same operations as the loop below, unrolled
+      // into locals so they stay in registers.
       const float rad = px.members[0]->local.radius;
-      *lo = {std::min(std::min(lo->x, a.x - rad), b.x - rad), std::min(std::min(lo->y, a.y - rad), b.y - rad),
-             std::min(std::min(lo->z, a.z - rad), b.z - rad)};
-      *hi = {std::max(std::max(hi->x, a.x + rad), b.x + rad), std::max(std::max(hi->y, a.y + rad), b.y + rad),
-             std::max(std::max(hi->z, a.z + rad), b.z + rad)};
+      const float big = 1e30f;
+      const Vec3 l{std::min(std::min(big, a.x - rad), b.x - rad), std::min(std::min(big, a.y - rad), b.y - rad),
+                   std::min(std::min(big, a.z - rad), b.z - rad)};
+      const Vec3 h{std::max(std::max(-big, a.x + rad), b.x + rad), std::max(std::max(-big, a.y + rad), b.y + rad),
+                   std::max(std::max(-big, a.z + rad), b.z + rad)};
+      *lo = l;
+      *hi = h;
       return;
     }
+    *lo = {1e30f, 1e30f, 1e30f};
+    *hi = {-1e30f, -1e30f, -1e30f};
     for (const Collider::Shape* s : px.members) {
       float rad = s->local.radius;
       bool centred = s->local.position == Vec3{};
@@ -1106,13 +1112,17 @@ struct PhysicsWorld::Impl {
   void LightPairs() {
     std::erase(lights, nullptr);
     if (lights.empty()) return;
-    // The list stays sorted along x from step to step, so an insertion sort has little to do.
-    for (size_t i = 1; i < lights.size(); ++i) {
-      Rigidbody::Body* b = lights[i];
+    // The list stays sorted along x from step to step, so an insertion sort has little to do;
+    // it runs on a copy of the keys, in one array, rather than through the bodies.
+    sortKeys.clear();
+    for (Rigidbody::Body* b : lights) sortKeys.push_back({b->sweptMin.x, b});
+    for (size_t i = 1; i < sortKeys.size(); ++i) {
+      const std::pair<float, Rigidbody::Body*> k = sortKeys[i];
       size_t j = i;
-      for (; j > 0 && lights[j - 1]->sweptMin.x > b->sweptMin.x; --j) lights[j] = lights[j - 1];
-      lights[j] = b;
+      for (; j > 0 && sortKeys[j - 1].first > k.first; --j) sortKeys[j] = sortKeys[j - 1];
+      sortKeys[j] = k;
     }
+    for (size_t i = 0; i < lights.size(); ++i) lights[i] = sortKeys[i].second;
     boxes.clear();
     wide.clear();
     float widest = 0.0f;

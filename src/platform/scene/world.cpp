@@ -443,7 +443,8 @@ void World::RunHook(uint8_t hook, void (Component::*call)()) {
   // Components attached during the loop join it next time; they have not started yet anyway.
   const std::vector<Component*>& list = hookLists_[std::countr_zero(hook)];
   const size_t n = list.size();
-  for (size_t i = 0; i < n; ++i) {
+  // A hook that flushes destroys itself compacts the list under us: stop at its end then.
+  for (size_t i = 0; i < n && i < list.size(); ++i) {
     Component* c = list[i];
     if (Running(c)) (c->*call)();
   }

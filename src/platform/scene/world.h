@@ -68,7 +68,7 @@ class World {
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   /// Calls f(object) for each active, live object with the tag, in FindGameObjectsWithTag order,
-  /// without building a list. Objects tagged during the walk are not visited; f must not free objects.
+  /// without building a list. Objects tagged during the walk are not visited.
   template <class F>
   void ForEachWithTag(std::string_view tag, F&& f) const;
   template <class T>
@@ -216,7 +216,7 @@ void World::ForEachWithTag(std::string_view tag, F&& f) const {
   if (it == byTag_.end()) return;
   const std::vector<GameObject*>& list = it->second;
   const size_t n = list.size();
-  for (size_t i = 0; i < n; ++i)
+  for (size_t i = 0; i < n && i < list.size(); ++i)
     if (GameObject* o = list[i]; o && o->activeInHierarchy() && !o->destroyRequested()) f(o);
 }
 
