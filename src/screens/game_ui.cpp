@@ -54,6 +54,17 @@ std::string Spaced(int value) {
   return text;
 }
 
+/// A label over a dark copy just below and right of it, readable on a bright sky or icon.
+void ShadowedLabel(platform::Gui& gui, const platform::Rect& r, const std::string& text) {
+  GuiStyle& style = gui.CurrentSkin().label;
+  const Color colour = style.normal.textColor;
+  const float drop = std::max(1.0f, static_cast<float>(style.fontSize) * 0.07f);
+  style.normal.textColor = Color{0.0f, 0.0f, 0.0f, 0.85f};
+  gui.Label(platform::Rect{r.x + drop, r.y + drop, r.width, r.height}, text);
+  style.normal.textColor = colour;
+  gui.Label(r, text);
+}
+
 }  // namespace
 
 GameUI::GameUI() {
@@ -335,7 +346,7 @@ void GameUI::DrawTargetArea() {
   label.fontSize = static_cast<int>(kill_h * 0.3f);
   const Rect square{kill_x, kill_y, kill_w, kill_h};
   gui.DrawTexture(square, TargetIcon(R::IsRepublic() ? R::REPUBLIC : R::REBELLION, G::target_type));
-  gui.Label(square, Spaced(G::game_pass_cnt));
+  ShadowedLabel(gui, square, Spaced(G::game_pass_cnt));
 }
 
 void GameUI::DrawLifeBar() {
@@ -366,7 +377,7 @@ void GameUI::DrawAmmo() {
     text = "Reloading " + std::to_string(static_cast<int>(std::floor((1.0f - current->ReloadingProcess) * 100.0f))) + "%";
   else
     text = std::to_string(current->Ammo);
-  gui.Label({reloadx, reloady, reloadw, reloadh}, text);
+  ShadowedLabel(gui, {reloadx, reloady, reloadw, reloadh}, text);
 }
 
 void GameUI::ResultPass() {

@@ -209,8 +209,9 @@ class InterfaceTest : public testing_support::WorldTest {
     return nullptr;
   }
   const DrawCommand* Text(const std::string& text) const {
+    // The topmost copy: a text drawn over its own shadow is the one a player reads.
     auto found = Drawn().FindText(text);
-    return found.empty() ? nullptr : found.front();
+    return found.empty() ? nullptr : found.back();
   }
 
   // [SECTION] inputs
@@ -336,6 +337,12 @@ TEST_F(InterfaceTest, FlightFrameDrawsCounterIconBarAndAmmunition) {
   EXPECT_EQ(counter->rect, Rect(0, 0, 90, 90));
   EXPECT_EQ(counter->fontSize, 27);
   EXPECT_EQ(counter->alignment, TextAnchor::MiddleCenter);
+  EXPECT_EQ(counter->textColor, Color::White());
+  // Under it, a dark copy so the count stays readable on its icon.
+  const auto copies = Drawn().FindText(" 5");
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_LT(copies.front()->textColor.r, 0.2f);
+  EXPECT_GT(copies.front()->rect.x, counter->rect.x);
 
   const DrawCommand* frame = Texture(hpBot);
   ASSERT_NE(frame, nullptr);
