@@ -137,6 +137,23 @@ ShapeSettings ReadSettings(const Collider& c, const Transform* t, ShapeGeometry:
   return s;
 }
 
+// Whether ReadSettings would now differ from what the shape was built from, without building
+// the record: the step asks it of every collider.
+bool SettingsChanged(const Collider& c, const Transform* t, ShapeGeometry::Kind kind, const ShapeSettings& b) {
+  if (!(c.center == b.center) || c.isTrigger != b.trigger || !(t->lossyScale() == b.scale)) return true;
+  switch (kind) {
+    case ShapeGeometry::Kind::Sphere:
+      return !(static_cast<const SphereCollider&>(c).radius == b.radius);
+    case ShapeGeometry::Kind::Box:
+      return !(static_cast<const BoxCollider&>(c).size == b.size);
+    case ShapeGeometry::Kind::Capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      return !(cap.radius == b.radius) || !(cap.height == b.height) || cap.direction != b.direction;
+    }
+  }
+  return true;
+}
+
 // Stable sort by key, a byte at a time, skipping bytes every key shares (pair keys are mostly
 // small serials). A step's few thousand contacts sort several times faster than by comparison.
 void RadixSort(std::vector<std::pair<uint64_t, uint32_t>>* items, std::vector<std::pair<uint64_t, uint32_t>>* scratch) {
@@ -325,7 +342,6 @@ struct PhysicsWorld::Impl {
     uint32_t index;  // in lights
   };
   std::vector<LightBox> boxes;  // sorted along x
-  std::vector<std::pair<float, Rigidbody::Body*>> sortKeys;
   std::vector<Rigidbody::Body*> wide;
   std::vector<PhysicsProxy*> found;
   struct Gather final : btBroadphaseAabbCallback {
@@ -798,9 +814,8 @@ struct PhysicsWorld::Impl {
           continue;
         }
       }
-      ShapeSettings now = ReadSettings(*c, s->transform, s->kind);
-      if (!(now == s->built)) {
-        ApplySettings(s, now);
+      if (SettingsChanged(*c, s->transform, s->kind, s->built)) {
+        ApplySettings(s, ReadSettings(*c, s->transform, s->kind));
         continue;
       }
       if (s->body) {
@@ -1112,17 +1127,13 @@ struct PhysicsWorld::Impl {
   void LightPairs() {
     std::erase(lights, nullptr);
     if (lights.empty()) return;
-    // The list stays sorted along x from step to step, so an insertion sort has little to do;
-    // it runs on a copy of the keys, in one array, rather than through the bodies.
-    sortKeys.clear();
-    for (Rigidbody::Body* b : lights) sortKeys.push_back({b->sweptMin.x, b});
-    for (size_t i = 1; i < sortKeys.size(); ++i) {
-      const std::pair<float, Rigidbody::Body*> k = sortKeys[i];
+    // The list stays sorted along x from step to step, so an insertion sort has little to do.
+    for (size_t i = 1; i < lights.size(); ++i) {
+      Rigidbody::Body* b = lights[i];
       size_t j = i;
-      for (; j > 0 && sortKeys[j - 1].first > k.first; --j) sortKeys[j] = sortKeys[j - 1];
-      sortKeys[j] = k;
+      for (; j > 0 && lights[j - 1]->sweptMin.x > b->sweptMin.x; --j) lights[j] = lights[j - 1];
+      lights[j] = b;
     }
-    for (size_t i = 0; i < lights.size(); ++i) lights[i] = sortKeys[i].second;
     boxes.clear();
     wide.clear();
     float widest = 0.0f;
