@@ -23,8 +23,9 @@ namespace content::bot {
 /// button and the speed keys. Once the mission's director has started it asks the mission's
 /// objective for a goal every frame: it leads and fires at the goal's target, flies to its
 /// waypoint, pulls up above its floor, fires at enemies that cross the nose and keeps the wanted
-/// speed. Before that, and when the goal names nothing, it fights the nearest enemy near the
-/// battle. It breaks off before a collision.
+/// speed (a goal's cruise still lets it boost across a long empty leg, as a player would). Before
+/// that it fights the nearest enemy near the battle. It breaks off before a collision, watches for
+/// hulls ahead, passes over fixed targets in runs and fires a missile when it has a lock.
 class BotPilot {
  public:
   struct Settings {
