@@ -36,6 +36,31 @@ Box WorldBox(const BoxCollider& c) {
 
 bool Shown(const GameObject* o) { return o && o->activeInHierarchy() && !o->destroyRequested(); }
 
+/// Every box collider under a root, hidden ones included, gathered once per root: a surface's
+/// terrain and volumes stay put while it is shown, and walking its whole tree each frame was most
+/// of the pilot's time on the ground. Gathered again when the root's own children change.
+const std::vector<platform::Ref<BoxCollider>>& BoxesUnder(GameObject& root) {
+  struct Entry {
+    platform::Ref<GameObject> root;
+    size_t children = 0;
+    std::vector<platform::Ref<BoxCollider>> boxes;
+  };
+  static std::vector<Entry> cache;
+  std::erase_if(cache, [](const Entry& e) { return !e.root; });
+  const size_t children = root.transform()->children().size();
+  auto it = std::find_if(cache.begin(), cache.end(), [&](const Entry& e) { return e.root == &root; });
+  if (it == cache.end()) {
+    cache.push_back({&root, children, {}});
+    it = cache.end() - 1;
+  } else if (it->children == children) {
+    return it->boxes;
+  }
+  it->children = children;
+  it->boxes.clear();
+  for (BoxCollider* c : root.GetComponentsInChildren<BoxCollider>(true)) it->boxes.emplace_back(c);
+  return it->boxes;
+}
+
 }  // namespace
 
 bool Box::Contains(const Vec3& p) const {
@@ -75,15 +100,17 @@ GameObject* NearestTagged(const platform::World& world, const std::string& tag, 
 }
 
 std::optional<Box> TaggedBox(GameObject& root, const std::string& tag) {
-  for (BoxCollider* c : root.GetComponentsInChildren<BoxCollider>(true))
-    if (c->gameObject()->CompareTag(tag)) return WorldBox(*c);
+  for (const platform::Ref<BoxCollider>& ref : BoxesUnder(root))
+    if (BoxCollider* c = ref.Get(); c && c->gameObject()->CompareTag(tag)) return WorldBox(*c);
   return std::nullopt;
 }
 
 std::optional<float> GroundBelow(GameObject& root, const Vec3& at) {
   std::optional<float> top;
-  for (BoxCollider* c : root.GetComponentsInChildren<BoxCollider>()) {
-    if (c->isTrigger || !c->gameObject()->CompareTag("Scene")) continue;
+  if (!root.activeInHierarchy()) return top;
+  for (const platform::Ref<BoxCollider>& ref : BoxesUnder(root)) {
+    BoxCollider* c = ref.Get();
+    if (!c || c->isTrigger || !c->gameObject()->activeInHierarchy() || !c->gameObject()->CompareTag("Scene")) continue;
     const Box b = WorldBox(*c);
     if (b.max.y > at.y) continue;
     if (at.x < b.min.x - kFootprintMargin || at.x > b.max.x + kFootprintMargin || at.z < b.min.z - kFootprintMargin ||
