@@ -20,6 +20,21 @@ void ParticleEmitter::Stop() { playing_ = false; }
 
 void ParticleEmitter::Clear() { particles_.clear(); }
 
+const std::vector<Particle>& ParticleEmitter::particles() const {
+  view_.resize(particles_.size());
+  for (size_t i = 0; i < particles_.size(); ++i) {
+    const Particle& born = particles_[i];
+    Particle& p = view_[i];
+    p = born;
+    p.velocity = born.velocity + gravity * born.age;
+    p.position = born.position + born.velocity * born.age + gravity * (0.5f * born.age * born.age);
+    const float k = born.age / born.lifetime;
+    p.size = startSize * (1.0f + (endSizeFactor - 1.0f) * Clamp01(k));
+    p.color = Color::Lerp(startColor, endColor, k);
+  }
+  return view_;
+}
+
 void ParticleEmitter::Emit(int n) {
   for (int i = 0; i < n; ++i) Spawn();
 }
@@ -63,14 +78,7 @@ void ParticleEmitter::Spawn() {
 void ParticleEmitter::Update() {
   float dt = time().deltaTime;
   if (dt <= 0.0f) return;
-  for (Particle& p : particles_) {
-    p.age += dt;
-    p.velocity += gravity * dt;
-    p.position += p.velocity * dt;
-    float k = p.age / p.lifetime;
-    p.size = startSize * (1.0f + (endSizeFactor - 1.0f) * Clamp01(k));
-    p.color = Color::Lerp(startColor, endColor, k);
-  }
+  for (Particle& p : particles_) p.age += dt;
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
   if (!playing_) return;
   playTime_ += dt;

@@ -48,14 +48,19 @@ class ParticleEmitter final : public Component {
   void Emit(int n);
   bool isPlaying() const { return playing_; }
   bool isAlive() const { return playing_ || !particles_.empty(); }
-  const std::vector<Particle>& particles() const { return particles_; }
+  /// The live particles as they are now; valid until the emitter next changes.
+  const std::vector<Particle>& particles() const;
+  int particleCount() const { return static_cast<int>(particles_.size()); }
 
   void Awake() override;
   void Update() override;
 
  private:
   void Spawn();
+  // Stored as born (position and velocity at birth) and aged each frame; where they have got to
+  // is worked out only when someone looks, since most frames of a headless run nobody does.
   std::vector<Particle> particles_;
+  mutable std::vector<Particle> view_;
   bool playing_ = false;
   float emitAccumulator_ = 0.0f;
   float playTime_ = 0.0f;

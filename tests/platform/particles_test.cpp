@@ -1,0 +1,71 @@
+#include "platform/render/particle_emitter.h"
+
+#include <gtest/gtest.h>
+
+#include "support/world_fixture.h"
+
+namespace {
+
+using platform::Color;
+using platform::EmitterShape;
+using platform::ParticleEmitter;
+using platform::Vec3;
+
+class ParticlesTest : public testing_support::WorldTest {
+ protected:
+  ParticleEmitter* Straight(Vec3 at) {
+    platform::GameObject* o = Make("Emitter");
+    o->transform()->SetPosition(at);
+    auto* e = o->AddComponent<ParticleEmitter>();
+    e->shape = EmitterShape::Cone;
+    e->shapeAngle = 0.0f;
+    e->shapeRadius = 0.0f;
+    e->emissionRate = 0.0f;
+    e->startSpeed = 10.0f;
+    e->startLifetime = 2.0f;
+    e->startSize = 1.0f;
+    e->endSizeFactor = 3.0f;
+    e->startColor = Color::White();
+    e->endColor = Color{1, 1, 1, 0};
+    e->gravity = {0, -4, 0};
+    return e;
+  }
+};
+
+TEST_F(ParticlesTest, ParticlesFlyFallGrowFadeAndDieAtTheirLifetime) {
+  ParticleEmitter* e = Straight({0, 100, 0});
+  Frames(1);
+  e->Emit(1);
+  Frames(60);  // one second of age
+  ASSERT_EQ(e->particles().size(), 1u);
+  const platform::Particle& p = e->particles().front();
+  EXPECT_NEAR(p.age, 1.0f, 1e-3f);
+  EXPECT_NEAR(p.position.z, 10.0f, 0.05f);
+  EXPECT_NEAR(p.position.y, 100.0f - 2.0f, 0.1f);  // half of g t squared
+  EXPECT_NEAR(p.velocity.y, -4.0f, 0.01f);
+  EXPECT_NEAR(p.size, 2.0f, 0.01f);  // halfway from 1 to 3
+  EXPECT_NEAR(p.color.a, 0.5f, 0.01f);
+  // Moving the emitter does not drag particles born in world space.
+  e->transform()->SetPosition({50, 0, 0});
+  Frames(1);
+  EXPECT_NEAR(e->particles().front().position.x, 0.0f, 1e-3f);
+  e->Stop();
+  EXPECT_TRUE(e->isAlive());  // stopped, but its particle lives on
+  Frames(60);
+  EXPECT_TRUE(e->particles().empty());
+  EXPECT_FALSE(e->isAlive());
+}
+
+TEST_F(ParticlesTest, EmissionStopsAtTheCapAndResumesAsParticlesDie) {
+  ParticleEmitter* e = Straight({});
+  e->maxParticles = 5;
+  e->emissionRate = 60.0f;
+  e->startLifetime = 0.5f;
+  Frames(20);
+  EXPECT_EQ(e->particleCount(), 5);
+  Frames(60);
+  EXPECT_EQ(e->particleCount(), 5);  // old ones died and new ones took their place
+  for (const platform::Particle& p : e->particles()) EXPECT_LT(p.age, 0.5f);
+}
+
+}  // namespace
