@@ -648,13 +648,17 @@ TEST_F(PhysicsTest, BodyKeepsMovingWhenItsShapeChangesKind) {
   Rigidbody* body = Body(craft, {10, 0, 0});
   Steps(5);
   EXPECT_NEAR(craft->transform()->position().x, 1.0f, 1e-4f);
+  // A velocity given while it is moved outside Bullet goes with it into the solver and back.
+  body->SetVelocity({20, 0, 0});
   BoxCollider* hull = Box(Object("Hull", {0, 0, 0}, craft), {1, 1, 1});
   Steps(5);
-  EXPECT_NEAR(craft->transform()->position().x, 2.0f, 1e-4f);
-  EXPECT_NEAR(body->velocity().x, 10.0f, 1e-4f);
+  EXPECT_NEAR(craft->transform()->position().x, 3.0f, 1e-4f);
+  EXPECT_NEAR(body->velocity().x, 20.0f, 1e-4f);
+  body->SetVelocity({10, 0, 0});
   hull->SetEnabled(false);
   Steps(5);
-  EXPECT_NEAR(craft->transform()->position().x, 3.0f, 1e-4f);
+  EXPECT_NEAR(craft->transform()->position().x, 4.0f, 1e-4f);
+  EXPECT_NEAR(body->velocity().x, 10.0f, 1e-4f);
   EXPECT_EQ(body->position(), craft->transform()->position());
 }
 

@@ -100,6 +100,9 @@ struct Rigidbody::Body {
   Quat nextRotation{};
   Vec3 sweptMin{}, sweptMax{};
   bool listedLight = false;  ///< in the world's list of light bodies
+  // Light bodies keep their velocities here, beside the rest of what a step reads of them; their
+  // btRigidBody's copy is only brought up to date when they stop being light.
+  Vec3 lightVelocity{}, lightAngularVelocity{};
   uint32_t lightIndex = 0;   ///< where in that list
   // Forces gathered since the last step.
   Vec3 force{}, impulse{}, acceleration{}, velocityChange{};

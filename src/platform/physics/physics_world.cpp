@@ -518,6 +518,13 @@ struct PhysicsWorld::Impl {
                  return s->kind == ShapeGeometry::Kind::Sphere;
                });
     p.light = b->light;
+    if (b->light && !wasLight) {
+      b->lightVelocity = FromBt(b->rb->getLinearVelocity());
+      b->lightAngularVelocity = FromBt(b->rb->getAngularVelocity());
+    } else if (!b->light && wasLight) {
+      b->rb->setLinearVelocity(ToBt(b->lightVelocity));
+      b->rb->setAngularVelocity(ToBt(b->lightAngularVelocity));
+    }
     b->mixed = !solids.empty() && !triggers.empty();
     btRigidBody* rb = b->rb.get();
     btCollisionShape* shape = b->empty.get();
@@ -699,8 +706,8 @@ struct PhysicsWorld::Impl {
   void RemoveBody(Rigidbody* r) {
     Rigidbody::Body* b = r->body_;
     if (!b) return;
-    r->velocity_ = FromBt(b->rb->getLinearVelocity());
-    r->angularVelocity_ = FromBt(b->rb->getAngularVelocity());
+    r->velocity_ = BodyVelocity(*b);
+    r->angularVelocity_ = BodyAngularVelocity(*b);
     MarkBodyDirty(b);
     std::erase(dirtyBodies, b);
     if (b->aabbStale) std::erase(staleAabbs, b);
@@ -902,7 +909,6 @@ struct PhysicsWorld::Impl {
   // Integrates a light body as Bullet would (forces and gravity, then damping, then motion).
   void PushLight(Rigidbody::Body* b, float dt) {
     Rigidbody* r = b->owner;
-    btRigidBody* rb = b->rb.get();
     const Transform* t = b->object->transform();
     Vec3 start = t->position();
     Quat startRotation = t->rotation();
@@ -916,17 +922,17 @@ struct PhysicsWorld::Impl {
       b->pending = false;
     } else {
       if (b->pending) ApplyForces(b, dt);
-      v = FromBt(rb->getLinearVelocity());
-      Vec3 w = r->freezeRotation ? Vec3{} : FromBt(rb->getAngularVelocity());
+      v = b->lightVelocity;
+      Vec3 w = r->freezeRotation ? Vec3{} : b->lightAngularVelocity;
       if (r->gravity_) v += appliedGravity * dt;
       v *= 1.0f / (1.0f + std::max(0.0f, r->drag) * dt);
       w *= 1.0f / (1.0f + std::max(0.0f, r->angularDrag) * dt);
       end = start + v * dt;
       float spin = w.Magnitude() * dt;
       if (spin > 0.0f) endRotation = (Quat::AngleAxis(spin * kRad2Deg, w) * startRotation).Normalized();
-      rb->setAngularVelocity(ToBt(w));
+      b->lightAngularVelocity = w;
     }
-    rb->setLinearVelocity(ToBt(v));
+    b->lightVelocity = v;
     b->nextPosition = end;
     b->nextRotation = endRotation;
     b->preVelocity = v;
@@ -970,11 +976,11 @@ struct PhysicsWorld::Impl {
     if (!b->kinematic) {
       float invMass = rb->getInvMass();
       Vec3 dv = b->force * (invMass * dt) + b->impulse * invMass + b->acceleration * dt + b->velocityChange;
-      rb->setLinearVelocity(rb->getLinearVelocity() + ToBt(dv));
+      SetBodyVelocity(*b, BodyVelocity(*b) + dv);
       if (!b->builtFreeze) {
         btVector3 dw = rb->getInvInertiaTensorWorld() * ToBt(b->torque * dt + b->torqueImpulse) +
                        ToBt(b->angularAcceleration * dt + b->angularVelocityChange);
-        rb->setAngularVelocity(rb->getAngularVelocity() + dw);
+        SetBodyAngularVelocity(*b, BodyAngularVelocity(*b) + FromBt(dw));
       }
     }
     b->force = b->impulse = b->acceleration = b->velocityChange = Vec3{};
@@ -1347,10 +1353,18 @@ PhysicsWorld::Impl::~Impl() {
 
 // [SECTION] body access for the components
 
-Vec3 BodyVelocity(const Rigidbody::Body& b) { return FromBt(b.rb->getLinearVelocity()); }
-void SetBodyVelocity(Rigidbody::Body& b, Vec3 v) { b.rb->setLinearVelocity(ToBt(v)); }
-Vec3 BodyAngularVelocity(const Rigidbody::Body& b) { return FromBt(b.rb->getAngularVelocity()); }
-void SetBodyAngularVelocity(Rigidbody::Body& b, Vec3 w) { b.rb->setAngularVelocity(ToBt(w)); }
+Vec3 BodyVelocity(const Rigidbody::Body& b) { return b.light ? b.lightVelocity : FromBt(b.rb->getLinearVelocity()); }
+void SetBodyVelocity(Rigidbody::Body& b, Vec3 v) {
+  if (b.light) b.lightVelocity = v;
+  else b.rb->setLinearVelocity(ToBt(v));
+}
+Vec3 BodyAngularVelocity(const Rigidbody::Body& b) {
+  return b.light ? b.lightAngularVelocity : FromBt(b.rb->getAngularVelocity());
+}
+void SetBodyAngularVelocity(Rigidbody::Body& b, Vec3 w) {
+  if (b.light) b.lightAngularVelocity = w;
+  else b.rb->setAngularVelocity(ToBt(w));
+}
 
 void GetBodyPose(const Rigidbody::Body& b, Vec3* position, Quat* rotation) {
   if (b.light) {
