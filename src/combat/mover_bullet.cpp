@@ -10,9 +10,12 @@ void MoverBullet::Start() { world()->Destroy(gameObject(), static_cast<float>(Li
 
 void MoverBullet::FixedUpdate() {
   // Looked up once: a battle steps a thousand bolts.
-  if (!body_) body_ = GetComponent<platform::Rigidbody>();
   platform::Rigidbody* body = body_.Get();
-  if (!body) return;
+  if (!body) {
+    body_ = GetComponent<platform::Rigidbody>();
+    body = body_.Get();
+    if (!body) return;
+  }
   if (RigidbodyProjectile) {
     const platform::Vec3 v = body->velocity();
     if (!(v == platform::Vec3::Zero())) transform()->SetRotation(platform::Quat::LookRotation(v.Normalized()));
