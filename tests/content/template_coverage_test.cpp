@@ -212,7 +212,7 @@ TEST_F(FlightTest, DistinctShipsAndPlacesDoNotShareABody) {
       {"CorvetteDead1", "CorvetteDead2"},
       {"TransportObj", "TransportEscapeObj", "TransportViewObj"},
       {"Landing Craft", "LandingCraft"},
-      {"RepublicCruiser", "RepublcCruiser", "CrushCruiser"},
+      {"RepublicCruiser", "RepublcCruiser"},
       // One bolt and one missile per colour, whoever fires them.
       {"AllyLaserBlue", "PlayerLaserBlue"},
       {"AllyLaserRed", "EnemyLaserRed", "PlayerLaserRed"},
