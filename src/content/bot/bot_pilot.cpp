@@ -31,6 +31,10 @@ constexpr float kAvoidRange = 45.0f;
 constexpr float kFixedSpeed = 8.0f;
 /// The device is held flat while the controls calibrate the tilt at the start of the mission.
 constexpr float kCalibrationTime = 0.25f;
+/// How far the battle centre moves toward each newly seen enemy craft.
+constexpr float kCentreFollow = 0.2f;
+/// With nothing to shoot, farther than this from the battle centre the craft turns back to it.
+constexpr float kLoiterRange = 400.0f;
 
 float Sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 
@@ -68,6 +72,8 @@ void BotPilot::Observe(float now, GameObject* extra) {
     Track* t = Find(o);
     if (!t) {
       tracks_.push_back({o, p, {}, now});
+      // Where new enemy craft show up is where the fight is fed from: the battle drifts there.
+      if (o->tag() == "Enemy" && IsCraft(o)) battleCentre_ = Vec3::Lerp(battleCentre_, p, kCentreFollow);
       return;
     }
     const float dt = now - t->seen;
@@ -270,7 +276,8 @@ void BotPilot::Drive() {
   }
   // Far from the battle, a craft that runs is let go; a fixed target was chosen to be flown to.
   const bool chasing = target && (distance <= 400.0f || !IsCraft(goalTarget));
-  if (!goal.waypoint && Vec3::Distance(here, battleCentre_) > settings_.leash && !chasing) {
+  const float fromCentre = Vec3::Distance(here, battleCentre_);
+  if (!goal.waypoint && ((fromCentre > settings_.leash && !chasing) || (!target && fromCentre > kLoiterRange))) {
     aim = battleCentre_;
     d.hasTarget = false;
   }

@@ -35,7 +35,7 @@ class BotPilot {
     float fullDeflection = 3.0f;  ///< degrees of error that call for a full stick
     float breakOffRange = 70.0f;
     float breakOffTime = 1.3f;
-    float leash = 1700.0f;        ///< how far from the battle centre it strays before turning back
+    float leash = 900.0f;         ///< how far from the battle centre it strays before turning back
     float floorLookAhead = 2.5f;  ///< seconds of sink rate that must stay above the goal's floor
     float waypointReach = 60.0f;  ///< a waypoint closer than this counts as flown through
     float pullOutTime = 1.4f;     ///< seconds short of a fixed target at which a run pulls out
@@ -44,7 +44,7 @@ class BotPilot {
     float hullLookMin = 120.0f;   ///< how far ahead hulls are looked for, at least
     float hullLookTime = 2.0f;    ///< and in seconds of flight
     float hullTurnTime = 0.5f;    ///< a turn away from a hull lasts at least this long
-    float missileInterval = 2.0f; ///< seconds before a second missile goes after the same target
+    float missileInterval = 0.3f; ///< seconds between missiles at one target: a salvo, the fighters are tough
   };
 
   explicit BotPilot(platform::World& world);
