@@ -367,6 +367,16 @@ void BuildMenuScene(platform::World& w) {
   GameObject* sun = w.CreateGameObject("Sun");
   sun->transform()->SetEulerAngles({40, -30, 0});
   sun->AddComponent<platform::Light>();
+  // The backdrop's Drekk paint is near black and most of them are seen from below or behind: a
+  // brighter ambient and a cool fill from under the camera keep them reading as craft, not holes.
+  w.renderSettings.ambientLight = {0.44f, 0.46f, 0.54f, 1.0f};
+  GameObject* fill = w.CreateGameObject("Fill Light");
+  fill->transform()->SetPosition({-40, -120, 60});
+  auto* fillLight = fill->AddComponent<platform::Light>();
+  fillLight->type = platform::LightType::Point;
+  fillLight->color = {0.55f, 0.68f, 1.0f, 1.0f};
+  fillLight->intensity = 2.2f;
+  fillLight->range = 900.0f;
 
   Layout l(w);
   Sprites s;
