@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "cockpit/player_controller.h"
 #include "combat/damage_manager.h"
+#include "craft/ai_controller.h"
 #include "content/content.h"
 #include "content/ground/ground_content.h"
 #include "missions/game_manager.h"
@@ -86,6 +88,29 @@ TEST_F(GroundContentTest, EveryGroundTemplateBuildsAModelUnderItsCloneName) {
     Frames(1);
   }
   for (const std::string& line : logs.Lines()) EXPECT_EQ(line.find("Missing template"), std::string::npos) << line;
+}
+
+// The cloud city's ace is tagged "Enemy", so it holds a place under the spawn cap: it has to come
+// for the player, not fly off out of reach for the rest of the mission.
+TEST_F(GroundContentTest, CloudAceHuntsThePlayerInsteadOfFlyingOff) {
+  GameObject* player = world->CreateGameObject("Korvane");
+  player->SetTag("User");
+  player->transform()->SetPosition({0, 0, -400});
+  GameObject* ace = world->Instantiate("EnemyAce", {0, 0, 0}, Quat::Identity());
+  ASSERT_NE(ace, nullptr);
+  auto* ai = ace->GetComponent<sortie::AIController>();
+  ASSERT_NE(ai, nullptr);
+  platform::Ref<GameObject> alive = ace;
+  bool hunted = false;
+  float farthest = 0.0f;
+  for (int i = 0; i < 60 * 30 && alive; ++i) {
+    Frames(1);
+    if (!alive) break;
+    hunted = hunted || ai->Target.Get() == player;
+    farthest = std::max(farthest, Vec3::Distance(ace->transform()->position(), player->transform()->position()));
+  }
+  EXPECT_TRUE(hunted);
+  EXPECT_LT(farthest, 3000.0f);
 }
 
 // Where the mission tables put each planet and station, and the tag of its zone.

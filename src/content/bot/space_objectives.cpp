@@ -27,6 +27,8 @@ constexpr float kApproachStandOff = 300.0f;
 constexpr float kBoostRange = 900.0f;
 /// A fixed enemy (a turret, a ship's part) farther than this is no dogfight target.
 constexpr float kDogfightFixedRange = 1200.0f;
+/// A craft farther than this has left the battle: it is chased only when nothing nearer is left.
+constexpr float kDogfightCraftRange = 3000.0f;
 /// Seconds between two looks over the whole scene for counted objects.
 constexpr float kScanInterval = 0.5f;
 
@@ -117,8 +119,8 @@ void Approach(Goal& g, const GameObject& player, GameObject* target) {
 
 /// The nearest craft tagged "Enemy", weighted toward those ahead; a target stays until something
 /// clearly better shows up, so the pilot does not swing between two of them. Turrets and parts
-/// of far ships are left alone while there is anything else to fight; when nothing else is left,
-/// the nearest of them is flown to.
+/// of far ships, and craft that have flown far off, are left alone while there is anything else to
+/// fight; when nothing else is left, the nearest of them is flown to.
 class Dogfight : public Objective {
  public:
   Goal Next(platform::World& world, const GameObject& player) override {
@@ -135,7 +137,8 @@ class Dogfight : public Objective {
     GameObject* nearestFar = nullptr;
     for (GameObject* o : world.FindGameObjectsWithTag("Enemy")) {
       if (o->destroyRequested()) continue;
-      if (!IsCraft(o) && Vec3::Distance(o->transform()->position(), here) > kDogfightFixedRange) {
+      const float range = Vec3::Distance(o->transform()->position(), here);
+      if ((!IsCraft(o) && range > kDogfightFixedRange) || range > kDogfightCraftRange) {
         if (!nearestFar || cost(o) < cost(nearestFar)) nearestFar = o;
         continue;
       }

@@ -45,6 +45,8 @@ constexpr float kPatrolHeight = 180.0f;
 constexpr int kPatrolPoints = 6;
 /// How quickly the patrol follows where the enemies were seen, per frame.
 constexpr float kWatchBlend = 0.02f;
+/// Enemy craft farther than this from the craft are not watched.
+constexpr float kWatchRange = 2000.0f;
 /// How far around the tunnel's pit a mission that does not go in keeps high.
 constexpr float kPitBerth = 400.0f;
 
@@ -185,7 +187,7 @@ class ZoneMission : public Objective {
     }
     const std::optional<Box> area = TaggedBox(surface, zone.exitTag);
     GameObject* target = Choose(world, player, here);
-    Watch(world);
+    Watch(world, here);
     if (!down_ && !target && area) {
       // Nothing counted down here: back up through the top of the zone.
       g.waypoint = Vec3{here.x, area->max.y + 400.0f, here.z} + Flat(forward) * 200.0f;
@@ -217,11 +219,13 @@ class ZoneMission : public Objective {
   }
 
   /// Where the enemy craft in sight gather, slowly followed.
-  void Watch(const World& world) {
+  void Watch(const World& world, const Vec3& here) {
     Vec3 sum{};
     int n = 0;
     for (GameObject* e : world.FindGameObjectsWithTag("Enemy")) {
       if (!e->GetComponent<sortie::FlightSystem>()) continue;
+      // One that flies off out of the battle does not drag the patrol after it.
+      if (Vec3::Distance(e->transform()->position(), here) > kWatchRange) continue;
       sum = sum + e->transform()->position();
       ++n;
     }

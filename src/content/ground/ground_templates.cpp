@@ -325,6 +325,10 @@ GameObject* Ace(World& w) {
   GameObject* muzzle = Child(w, "Muzzle", root, {0, 0, 10});
   Guns(w, root, root, {muzzle->transform()}, 0.25f);
   auto* ai = root->AddComponent<sortie::AIController>();
+  // It hunts the player and comes back when it strays: flying off for good, or dropped for
+  // straying, it would leave the cloud city without its ace while holding a place under the cap.
+  ai->TargetTag = {"User", "Player"};
+  ai->donotDeadtoofar = true;
   ai->DistanceAttack = 500.0f;
   Hp(root, 600);
   Scores(root, 500);
