@@ -219,8 +219,9 @@ void BotPilot::ChooseWeapon(GameObject& player, const Goal& goal, const GameObje
   sortie::WeaponLauncher* rack = weapons->WeaponLists[static_cast<size_t>(missiles)].Get();
   GameObject* locked = rack->target.Get();
   const bool wanted = locked && (locked == goalTarget || (goal.opportunistic && locked->tag() == "Enemy"));
+  const float interval = locked && IsCraft(locked) ? settings_.salvoInterval : settings_.missileInterval;
   const bool ready = !rack->Reloading && rack->Ammo > 0 && wanted && !d.breakingOff &&
-                     !(locked == lastMissileTarget_.Get() && now < lastMissileTime_ + settings_.missileInterval);
+                     !(locked == lastMissileTarget_.Get() && now < lastMissileTime_ + interval);
   const bool inHand = weapons->CurrentWeapon == missiles;
   if (ready != inHand) {
     // One press per switch: the button goes down only on a frame after it was up.

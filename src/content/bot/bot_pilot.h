@@ -44,7 +44,8 @@ class BotPilot {
     float hullLookMin = 120.0f;   ///< how far ahead hulls are looked for, at least
     float hullLookTime = 2.0f;    ///< and in seconds of flight
     float hullTurnTime = 0.5f;    ///< a turn away from a hull lasts at least this long
-    float missileInterval = 0.3f; ///< seconds between missiles at one target: a salvo, the fighters are tough
+    float missileInterval = 2.0f; ///< seconds before a second missile goes after the same fixed target
+    float salvoInterval = 0.3f;   ///< and after the same craft: a salvo, the fighters are tough
   };
 
   explicit BotPilot(platform::World& world);

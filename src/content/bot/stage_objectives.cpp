@@ -38,7 +38,7 @@ constexpr float kRunIn = 450.0f;
 constexpr float kFireRange = 650.0f;
 /// Keep this far inside the surface's exit volume, sideways and from its top.
 constexpr float kEdgeMargin = 600.0f;
-constexpr float kTopMargin = 200.0f;
+constexpr float kTopMargin = 80.0f;
 /// Patrol circle flown on a surface while nothing counted is in sight.
 constexpr float kPatrolRadius = 400.0f;
 constexpr float kPatrolHeight = 180.0f;
