@@ -114,6 +114,20 @@ TEST_F(SpaceChoiceTable, EachKindGoesForWhatItsMissionCountsAndWhatOpensTheWay) 
          s.Put("Engine(Clone)", {0, 0, 300}, root, "Enemy");
        },
        "Radar(Clone)"},
+      {"a dogfight takes a turret nearby over a fighter that has flown far off", G::TARGET_DREKK,
+       [](SpaceChoiceTable& s) {
+         s.Fighter({0, 0, 9000});
+         GameObject* city = s.Put("CloudCity", {0, -300, 1400});
+         s.Put("Pyrelance(Clone)", {0, -250, 1400}, city, "Enemy");
+       },
+       "Pyrelance(Clone)"},
+      {"and still a fighter in reach over the turret", G::TARGET_DREKK,
+       [](SpaceChoiceTable& s) {
+         s.Fighter({0, 0, 2000});
+         GameObject* city = s.Put("CloudCity", {0, -300, 1400});
+         s.Put("Pyrelance(Clone)", {0, -250, 1400}, city, "Enemy");
+       },
+       "Drekk Fighter(Clone)"},
       {"a shuttle over a nearer fighter", G::TARGET_SHUTTLE,
        [](SpaceChoiceTable& s) {
          s.Fighter({0, 0, 100});
