@@ -104,3 +104,29 @@ TEST(BotMapping, AxesUndoTheControlsReversal) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TurnFightCase {
+  Vec3 offset;
+  bool slows;
+};
+
+class BotTurnFight : public BotAim {};
+
+TEST_F(BotTurnFight, SlowsOnlyToTurnOntoANearCraftOffTheNose) {
+  // Close and far off the nose is the turning fight; dead ahead or far away it is not.
+  const TurnFightCase cases[] = {{{150, 0, 100}, true},   {{-120, 150, 60}, true}, {{0, 0, 200}, false},
+                                 {{2, 0, 300}, false},    {{500, 0, 500}, false}};
+  for (const TurnFightCase& c : cases) {
+    QuietScene(c.offset);
+    BotPilot bot(*world);
+    bot.Drive();
+    EXPECT_EQ(bot.last().slow, c.slows) << c.offset.x << " " << c.offset.y << " " << c.offset.z;
+    EXPECT_TRUE(bot.last().hasTarget);
+    for (GameObject* o : world->FindGameObjectsWithTag("Enemy")) world->Destroy(o);
+    host->RunFrame();
+  }
+}
+
+}  // namespace

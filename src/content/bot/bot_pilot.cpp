@@ -35,6 +35,9 @@ constexpr float kCalibrationTime = 0.25f;
 constexpr float kCentreFollow = 0.2f;
 /// With nothing to shoot, farther than this from the battle centre the craft turns back to it.
 constexpr float kLoiterRange = 400.0f;
+/// A craft nearer than this and further than this many degrees off the nose is turned onto slowly.
+constexpr float kTurnFightRange = 350.0f;
+constexpr float kTurnFightAngle = 15.0f;
 
 float Sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 
@@ -379,6 +382,10 @@ void BotPilot::Drive() {
   if (goal.throttle > 0) d.boost = !d.breakingOff;
   else if (goal.throttle < 0) d.slow = true;
   else d.boost = !d.breakingOff && (!d.hasTarget || distance > 550.0f) && offNose < 25.0f;
+  // Close behind a craft that is off the nose, the turn is tighter slow than at full speed.
+  if (goal.throttle == 0 && d.hasTarget && !fixedTarget && distance < kTurnFightRange && offNose > kTurnFightAngle &&
+      !d.breakingOff)
+    d.slow = true;
   Write(d);
 }
 
