@@ -68,4 +68,54 @@ TEST_F(ParticlesTest, EmissionStopsAtTheCapAndResumesAsParticlesDie) {
   for (const platform::Particle& p : e->particles()) EXPECT_LT(p.age, 0.5f);
 }
 
+TEST_F(ParticlesTest, ParticlesOfDifferentLifetimesBornTogetherDieEachAtItsOwnTime) {
+  ParticleEmitter* e = Straight({});
+  Frames(1);
+  e->startLifetime = 1.0f;
+  e->Emit(2);
+  e->startLifetime = 0.5f;
+  e->Emit(1);
+  e->startLifetime = 1.0f;
+  e->Emit(1);
+  Frames(45);  // three quarters of a second: only the short-lived one has gone
+  ASSERT_EQ(e->particleCount(), 3);
+  for (const platform::Particle& p : e->particles()) EXPECT_FLOAT_EQ(p.lifetime, 1.0f);
+  e->Emit(1);  // a newcomer ages from zero beside the old ones
+  Frames(1);
+  ASSERT_EQ(e->particleCount(), 4);
+  EXPECT_NEAR(e->particles().front().age, 46.0f / 60.0f, 1e-3f);
+  EXPECT_NEAR(e->particles().back().age, 1.0f / 60.0f, 1e-4f);
+  Frames(15);
+  ASSERT_EQ(e->particleCount(), 1);
+  EXPECT_NEAR(e->particles().front().age, 16.0f / 60.0f, 1e-3f);
+  e->Clear();
+  e->Emit(1);
+  Frames(1);
+  ASSERT_EQ(e->particleCount(), 1);
+  EXPECT_NEAR(e->particles().front().age, 1.0f / 60.0f, 1e-4f);
+}
+
+TEST_F(ParticlesTest, NestedEmitterSpawnsAtItsWorldPoseThroughScaledTurnedParents) {
+  platform::GameObject* root = Make("Carrier");
+  root->transform()->SetPosition({10, 0, 0});
+  root->transform()->SetRotation(platform::Quat::Euler({0, 90, 0}));
+  root->transform()->SetLocalScale({2, 2, 2});
+  ParticleEmitter* e = Straight({});
+  e->gravity = {};
+  e->transform()->SetParent(root->transform(), false);
+  e->transform()->SetLocalPosition({0, 0, 1});
+  Frames(1);
+  e->Emit(1);
+  Frames(6);  // a tenth of a second at 10 m/s along the parent's turned forward
+  ASSERT_EQ(e->particleCount(), 1);
+  const Vec3 p = e->particles().front().position;
+  EXPECT_NEAR(p.x, 12.0f + 1.0f, 1e-3f);
+  EXPECT_NEAR(p.y, 0.0f, 1e-3f);
+  EXPECT_NEAR(p.z, 0.0f, 1e-3f);
+  const Vec3 point = e->transform()->TransformPoint({0, 0, 1});
+  EXPECT_NEAR(point.x, 14.0f, 1e-4f);
+  const Vec3 vector = e->transform()->TransformVector({0, 0, 1});
+  EXPECT_NEAR(vector.x, 2.0f, 1e-4f);
+}
+
 }  // namespace

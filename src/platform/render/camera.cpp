@@ -44,10 +44,15 @@ std::vector<Camera*> Camera::AllEnabled(const World& world) {
 }
 
 Camera* Camera::Main(const World& world) {
-  std::vector<Camera*> cams = AllEnabled(world);
-  for (Camera* c : cams)
-    if (c->gameObject()->CompareTag("MainCamera")) return c;
-  return cams.empty() ? nullptr : cams.front();
+  // The first of the lowest depth, as in AllEnabled's order, without sorting: HUDs ask every frame.
+  Camera* first = nullptr;
+  Camera* tagged = nullptr;
+  for (Camera* c : world.FindObjectsOfType<Camera>()) {
+    if (!c->enabled()) continue;
+    if (!first || c->depth < first->depth) first = c;
+    if ((!tagged || c->depth < tagged->depth) && c->gameObject()->CompareTag("MainCamera")) tagged = c;
+  }
+  return tagged ? tagged : first;
 }
 
 }  // namespace platform

@@ -18,19 +18,26 @@ void ParticleEmitter::Play() {
 
 void ParticleEmitter::Stop() { playing_ = false; }
 
-void ParticleEmitter::Clear() { particles_.clear(); }
+void ParticleEmitter::Clear() {
+  particles_.clear();
+  cohorts_.clear();
+}
 
 const std::vector<Particle>& ParticleEmitter::particles() const {
   view_.resize(particles_.size());
-  for (size_t i = 0; i < particles_.size(); ++i) {
-    const Particle& born = particles_[i];
-    Particle& p = view_[i];
-    p = born;
-    p.velocity = born.velocity + gravity * born.age;
-    p.position = born.position + born.velocity * born.age + gravity * (0.5f * born.age * born.age);
-    const float k = born.age / born.lifetime;
-    p.size = startSize * (1.0f + (endSizeFactor - 1.0f) * Clamp01(k));
-    p.color = Color::Lerp(startColor, endColor, k);
+  size_t i = 0;
+  for (const Cohort& c : cohorts_) {
+    for (const size_t end = i + c.count; i < end; ++i) {
+      const Particle& born = particles_[i];
+      Particle& p = view_[i];
+      p = born;
+      p.age = c.age;
+      p.velocity = born.velocity + gravity * c.age;
+      p.position = born.position + born.velocity * c.age + gravity * (0.5f * c.age * c.age);
+      const float k = c.age / born.lifetime;
+      p.size = startSize * (1.0f + (endSizeFactor - 1.0f) * Clamp01(k));
+      p.color = Color::Lerp(startColor, endColor, k);
+    }
   }
   return view_;
 }
@@ -55,8 +62,11 @@ void ParticleEmitter::Spawn() {
       break;
     case EmitterShape::Cone: {
       Vec2 c = rng.InsideUnitCircle();
-      float spread = std::tan(shapeAngle * kDeg2Rad);
-      dir = Vec3{c.x * spread, c.y * spread, 1.0f}.Normalized();
+      if (shapeAngle != spreadAngle_) {
+        spreadAngle_ = shapeAngle;
+        spread_ = std::tan(shapeAngle * kDeg2Rad);
+      }
+      dir = Vec3{c.x * spread_, c.y * spread_, 1.0f}.Normalized();
       offset = Vec3{c.x, c.y, 0.0f} * shapeRadius;
       break;
     }
@@ -73,13 +83,30 @@ void ParticleEmitter::Spawn() {
   p.size = startSize;
   p.color = startColor;
   particles_.push_back(p);
+  if (!cohorts_.empty() && cohorts_.back().age == 0.0f && cohorts_.back().lifetime == p.lifetime)
+    ++cohorts_.back().count;
+  else
+    cohorts_.push_back(Cohort{0.0f, p.lifetime, 1});
 }
 
 void ParticleEmitter::Update() {
   float dt = time().deltaTime;
   if (dt <= 0.0f) return;
-  for (Particle& p : particles_) p.age += dt;
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  size_t from = 0, to = 0, kept = 0;
+  for (Cohort& c : cohorts_) {
+    const size_t n = c.count;
+    c.age += dt;
+    if (c.age < c.lifetime) {
+      if (to != from) std::copy(particles_.begin() + static_cast<ptrdiff_t>(from),
+                                particles_.begin() + static_cast<ptrdiff_t>(from + n),
+                                particles_.begin() + static_cast<ptrdiff_t>(to));
+      to += n;
+      cohorts_[kept++] = c;
+    }
+    from += n;
+  }
+  particles_.resize(to);
+  cohorts_.resize(kept);
   if (!playing_) return;
   playTime_ += dt;
   if (!loop && playTime_ > duration) {

@@ -57,6 +57,16 @@ class ParticleEmitter final : public Component {
 
  private:
   void Spawn();
+  // Particles born in the same step with the same lifetime age alike, so they are aged and retired
+  // as one run instead of one by one.
+  struct Cohort {
+    float age = 0.0f;
+    float lifetime = 1.0f;
+    size_t count = 0;
+  };
+  std::vector<Cohort> cohorts_;
+  float spreadAngle_ = -1.0f;  // shapeAngle the cached cone spread was worked out for
+  float spread_ = 0.0f;
   // Stored as born (position and velocity at birth) and aged each frame; where they have got to
   // is worked out only when someone looks, since most frames of a headless run nobody does.
   std::vector<Particle> particles_;

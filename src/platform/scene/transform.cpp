@@ -32,9 +32,12 @@ Mat4 Transform::localToWorldMatrix() const {
   return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
+// Walked up the chain rather than recursed: world positions of nested parts are asked for
+// thousands of times a frame.
 Vec3 Transform::TransformPoint(Vec3 p) const {
-  Vec3 local = localPosition_ + localRotation_ * Vec3::Scale(localScale_, p);
-  return parent_ ? parent_->TransformPoint(local) : local;
+  for (const Transform* t = this; t; t = t->parent_)
+    p = t->localPosition_ + t->localRotation_ * Vec3::Scale(t->localScale_, p);
+  return p;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 p) const {
@@ -43,8 +46,8 @@ Vec3 Transform::InverseTransformPoint(Vec3 p) const {
 }
 
 Vec3 Transform::TransformVector(Vec3 v) const {
-  Vec3 local = localRotation_ * Vec3::Scale(localScale_, v);
-  return parent_ ? parent_->TransformVector(local) : local;
+  for (const Transform* t = this; t; t = t->parent_) v = t->localRotation_ * Vec3::Scale(t->localScale_, v);
+  return v;
 }
 
 void Transform::Rotate(Vec3 eulerDeg, Space space) {
