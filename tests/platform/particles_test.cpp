@@ -105,13 +105,15 @@ TEST_F(ParticlesTest, NestedEmitterSpawnsAtItsWorldPoseThroughScaledTurnedParent
   e->transform()->SetParent(root->transform(), false);
   e->transform()->SetLocalPosition({0, 0, 1});
   Frames(1);
-  e->Emit(1);
+  e->Emit(3);  // the first is placed on its own, the rest of the burst from the pose worked out once
   Frames(6);  // a tenth of a second at 10 m/s along the parent's turned forward
-  ASSERT_EQ(e->particleCount(), 1);
-  const Vec3 p = e->particles().front().position;
-  EXPECT_NEAR(p.x, 12.0f + 1.0f, 1e-3f);
-  EXPECT_NEAR(p.y, 0.0f, 1e-3f);
-  EXPECT_NEAR(p.z, 0.0f, 1e-3f);
+  ASSERT_EQ(e->particleCount(), 3);
+  for (const platform::Particle& particle : e->particles()) {
+    const Vec3 p = particle.position;
+    EXPECT_NEAR(p.x, 12.0f + 1.0f, 1e-3f);
+    EXPECT_NEAR(p.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(p.z, 0.0f, 1e-3f);
+  }
   const Vec3 point = e->transform()->TransformPoint({0, 0, 1});
   EXPECT_NEAR(point.x, 14.0f, 1e-4f);
   const Vec3 vector = e->transform()->TransformVector({0, 0, 1});

@@ -43,10 +43,11 @@ const std::vector<Particle>& ParticleEmitter::particles() const {
 }
 
 void ParticleEmitter::Emit(int n) {
-  for (int i = 0; i < n; ++i) Spawn();
+  SpawnPose pose;
+  for (int i = 0; i < n; ++i) Spawn(pose);
 }
 
-void ParticleEmitter::Spawn() {
+void ParticleEmitter::Spawn(SpawnPose& pose) {
   if (static_cast<int>(particles_.size()) >= maxParticles) return;
   Random& rng = random();
   Particle p;
@@ -73,8 +74,18 @@ void ParticleEmitter::Spawn() {
   }
   if (worldSpace) {
     Transform* t = transform();
-    p.position = t->TransformPoint(offset);
-    p.velocity = t->TransformDirection(dir) * startSpeed;
+    if (pose.spawned == 1) {
+      pose.toWorld = t->localToWorldMatrix();
+      pose.rotation = t->rotation();
+    }
+    if (pose.spawned >= 1) {
+      p.position = pose.toWorld.MultiplyPoint3x4(offset);
+      p.velocity = (pose.rotation * dir) * startSpeed;
+    } else {
+      p.position = t->TransformPoint(offset);
+      p.velocity = t->TransformDirection(dir) * startSpeed;
+    }
+    ++pose.spawned;
   } else {
     p.position = offset;
     p.velocity = dir * startSpeed;
@@ -114,9 +125,10 @@ void ParticleEmitter::Update() {
     return;
   }
   emitAccumulator_ += emissionRate * dt;
+  SpawnPose pose;
   while (emitAccumulator_ >= 1.0f) {
     emitAccumulator_ -= 1.0f;
-    Spawn();
+    Spawn(pose);
   }
 }
 
