@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 
 #include "combat/damage_manager.h"
 #include "platform/physics/collider.h"
@@ -81,15 +83,25 @@ Box Box::Inset(Vec3 margin) const {
 GameObject* ActiveSurface(const platform::World& world, const Zone& zone) { return world.Find(zone.surface); }
 
 GameObject* AnySurface(const platform::World& world, const Zone** zone) {
-  // The tunnel shows inside the second station's zone while its surface hides behind the craft.
-  if (GameObject* shaft = world.Find(kTunnelShaft)) {
-    if (zone) *zone = &kSecondStation;
-    return shaft;
+  // One walk over the objects finds what a Find per name would, the first shown object of each:
+  // the pilot asks several times a frame and the ground has thousands of objects.
+  constexpr size_t kCount = std::size(kZones);
+  GameObject* surfaces[kCount] = {};
+  for (GameObject* o : world.objects()) {
+    if (!Shown(o)) continue;
+    const std::string& name = o->name();
+    // The tunnel shows inside the second station's zone while its surface hides behind the craft.
+    if (name == kTunnelShaft) {
+      if (zone) *zone = &kSecondStation;
+      return o;
+    }
+    for (size_t i = 0; i < kCount; ++i)
+      if (!surfaces[i] && name == kZones[i].surface) surfaces[i] = o;
   }
-  for (const Zone& z : kZones) {
-    if (GameObject* s = ActiveSurface(world, z)) {
-      if (zone) *zone = &z;
-      return s;
+  for (size_t i = 0; i < kCount; ++i) {
+    if (surfaces[i]) {
+      if (zone) *zone = &kZones[i];
+      return surfaces[i];
     }
   }
   return nullptr;
