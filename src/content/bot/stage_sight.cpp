@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
 #include <iterator>
-#include <string>
+#include <string_view>
 
 #include "combat/damage_manager.h"
 #include "platform/physics/collider.h"
@@ -86,17 +87,23 @@ GameObject* AnySurface(const platform::World& world, const Zone** zone) {
   // One walk over the objects finds what a Find per name would, the first shown object of each:
   // the pilot asks several times a frame and the ground has thousands of objects.
   constexpr size_t kCount = std::size(kZones);
+  static const auto kNames = [] {
+    std::array<std::string_view, kCount> names;
+    for (size_t i = 0; i < kCount; ++i) names[i] = kZones[i].surface;
+    return names;
+  }();
+  constexpr std::string_view kShaft = kTunnelShaft;
   GameObject* surfaces[kCount] = {};
   for (GameObject* o : world.objects()) {
-    if (!Shown(o)) continue;
-    const std::string& name = o->name();
+    if (!o) continue;
+    const std::string_view name = o->name();
     // The tunnel shows inside the second station's zone while its surface hides behind the craft.
-    if (name == kTunnelShaft) {
+    if (name == kShaft && Shown(o)) {
       if (zone) *zone = &kSecondStation;
       return o;
     }
     for (size_t i = 0; i < kCount; ++i)
-      if (!surfaces[i] && name == kZones[i].surface) surfaces[i] = o;
+      if (!surfaces[i] && name == kNames[i] && Shown(o)) surfaces[i] = o;
   }
   for (size_t i = 0; i < kCount; ++i) {
     if (surfaces[i]) {
