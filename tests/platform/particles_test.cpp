@@ -105,7 +105,7 @@ TEST_F(ParticlesTest, NestedEmitterSpawnsAtItsWorldPoseThroughScaledTurnedParent
   e->transform()->SetParent(root->transform(), false);
   e->transform()->SetLocalPosition({0, 0, 1});
   Frames(1);
-  e->Emit(3);  // the first is placed on its own, the rest of the burst from the pose worked out once
+  e->Emit(3);  // a burst: every particle starts from the same nested pose
   Frames(6);  // a tenth of a second at 10 m/s along the parent's turned forward
   ASSERT_EQ(e->particleCount(), 3);
   for (const platform::Particle& particle : e->particles()) {

@@ -43,11 +43,10 @@ const std::vector<Particle>& ParticleEmitter::particles() const {
 }
 
 void ParticleEmitter::Emit(int n) {
-  SpawnPose pose;
-  for (int i = 0; i < n; ++i) Spawn(pose);
+  for (int i = 0; i < n; ++i) Spawn();
 }
 
-void ParticleEmitter::Spawn(SpawnPose& pose) {
+void ParticleEmitter::Spawn() {
   if (static_cast<int>(particles_.size()) >= maxParticles) return;
   Random& rng = random();
   Particle p;
@@ -74,18 +73,8 @@ void ParticleEmitter::Spawn(SpawnPose& pose) {
   }
   if (worldSpace) {
     Transform* t = transform();
-    if (pose.spawned == 1) {
-      pose.toWorld = t->localToWorldMatrix();
-      pose.rotation = t->rotation();
-    }
-    if (pose.spawned >= 1) {
-      p.position = pose.toWorld.MultiplyPoint3x4(offset);
-      p.velocity = (pose.rotation * dir) * startSpeed;
-    } else {
-      p.position = t->TransformPoint(offset);
-      p.velocity = t->TransformDirection(dir) * startSpeed;
-    }
-    ++pose.spawned;
+    p.position = t->TransformPoint(offset);
+    p.velocity = t->TransformDirection(dir) * startSpeed;
   } else {
     p.position = offset;
     p.velocity = dir * startSpeed;
@@ -125,10 +114,9 @@ void ParticleEmitter::Update() {
     return;
   }
   emitAccumulator_ += emissionRate * dt;
-  SpawnPose pose;
   while (emitAccumulator_ >= 1.0f) {
     emitAccumulator_ -= 1.0f;
-    Spawn(pose);
+    Spawn();
   }
 }
 

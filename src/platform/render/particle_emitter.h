@@ -56,14 +56,7 @@ class ParticleEmitter final : public Component {
   void Update() override;
 
  private:
-  // The emitter's world pose, worked out once a batch from its second particle on: bursts of
-  // nested emitters otherwise walk the parent chain per particle.
-  struct SpawnPose {
-    int spawned = 0;
-    Mat4 toWorld;
-    Quat rotation;
-  };
-  void Spawn(SpawnPose& pose);
+  void Spawn();
   // Particles born in the same step with the same lifetime age alike, so they are aged and retired
   // as one run instead of one by one.
   struct Cohort {
