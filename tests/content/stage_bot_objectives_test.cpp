@@ -14,6 +14,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/transform.h"
+#include "support/surface_probe.h"
 
 namespace {
 
@@ -51,19 +52,8 @@ class StageGoals : public flight_test::FlightTest {
       if (o->name() == name && o->activeInHierarchy() && !o->destroyRequested()) return o;
     return nullptr;
   }
-  static GameObject* Tagged(GameObject* root, const std::string& tag) {
-    for (auto* c : root->GetComponentsInChildren<platform::Collider>(true))
-      if (c->gameObject()->CompareTag(tag)) return c->gameObject();
-    return nullptr;
-  }
-  static float FloorTop(GameObject* surface) {
-    for (Transform* c : surface->transform()->children()) {
-      if (c->gameObject()->name() != "Floor") continue;
-      auto* box = c->gameObject()->GetComponent<platform::BoxCollider>();
-      return c->TransformPoint(box->center + Vec3{0, box->size.y * 0.5f, 0}).y;
-    }
-    return NAN;
-  }
+  static GameObject* Tagged(GameObject* root, const std::string& tag) { return testing_support::TaggedCollider(root, tag); }
+  static float FloorTop(GameObject* surface) { return testing_support::FloorTop(surface); }
   static float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
   GameManager* gm = nullptr;

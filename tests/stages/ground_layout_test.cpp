@@ -10,6 +10,7 @@
 #include "missions/game_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/transform.h"
+#include "support/surface_probe.h"
 
 namespace {
 
@@ -43,21 +44,8 @@ class GroundLayout : public capital_testing::StageTest {
     }
     return out;
   }
-  static GameObject* Tagged(GameObject* root, const std::string& tag) {
-    for (auto* c : root->GetComponentsInChildren<platform::Collider>(true))
-      if (c->gameObject()->CompareTag(tag)) return c->gameObject();
-    return nullptr;
-  }
-  // Top of the solid floor the craft would crash into.
-  static float FloorTop(GameObject* surface) {
-    for (Transform* c : surface->transform()->children()) {
-      if (c->gameObject()->name() != "Floor") continue;
-      auto* box = c->gameObject()->GetComponent<BoxCollider>();
-      return c->TransformPoint(box->center + Vec3{0, box->size.y * 0.5f, 0}).y;
-    }
-    ADD_FAILURE() << "no floor";
-    return 0.0f;
-  }
+  static GameObject* Tagged(GameObject* root, const std::string& tag) { return testing_support::TaggedCollider(root, tag); }
+  static float FloorTop(GameObject* surface) { return testing_support::FloorTop(surface); }
 };
 
 TEST_F(GroundLayout, TheCloudCityCarriesTheTurretsItsAttackCounts) {
