@@ -222,6 +222,20 @@ void RelativePose(const Transform* t, const Transform* root, Vec3* position, Qua
 class SimWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  // Bullet integrates every body once more here just to see whether it moves far enough for
+  // continuous detection; without a body that asked for it there is nothing to predict.
+  void createPredictiveContacts(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+      if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f) {
+        btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+        return;
+      }
+    releasePredictiveContacts();
+  }
+
+ public:
   void PredictiveManifolds(std::vector<const btPersistentManifold*>* out) const {
     out->clear();
     for (int i = 0; i < m_predictiveManifolds.size(); ++i) out->push_back(m_predictiveManifolds[i]);
@@ -311,6 +325,10 @@ struct PhysicsWorld::Impl {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     wideQuery.found = &found;
     dynamics.setForceUpdateAllAabbs(false);
+    // Craft move every step: look for new pairs once per step rather than per moved box, and
+    // give boxes room along their motion so most steps need no tree update.
+    broadphase.m_deferedcollide = true;
+    broadphase.m_prediction = 1.0f;
     dynamics.setGravity(ToBt(appliedGravity));
   }
   ~Impl();
@@ -698,6 +716,8 @@ struct PhysicsWorld::Impl {
     b->rb->setLinearVelocity(ToBt(r->velocity_));
     b->rb->setAngularVelocity(ToBt(r->angularVelocity_));
     b->rb->setSleepingThresholds(0.0f, 0.0f);
+    // Arcade craft: no gyroscopic precession, which costs a solve per body and step.
+    b->rb->setFlags(b->rb->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     b->proxy.object = b->rb.get();
     b->proxy.body = b;
     b->proxy.stepStart = b->proxy.stepEnd = b->proxy.sweepEnd = b->lastPosition;
@@ -1524,11 +1544,12 @@ void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
   bool has = std::find(sa->ignores.begin(), sa->ignores.end(), sb) != sa->ignores.end();
   if (has == ignore) return;
   impl_->FlushDirty();
-  impl_->FlushAabbs();
   PhysicsProxy* pa = sa->proxy;
   PhysicsProxy* pb = sb->proxy;
   btOverlappingPairCache* pairs = impl_->broadphase.getOverlappingPairCache();
   bool linked = pa && pb && pa != pb && pa->inWorld && pb->inWorld;
+  // Only a pair that Bullet tracks needs current boxes (a bolt is not in Bullet at all).
+  if (linked) impl_->FlushAabbs();
   if (ignore) {
     sa->ignores.push_back(sb);
     sb->ignores.push_back(sa);
