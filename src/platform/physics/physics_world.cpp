@@ -361,7 +361,7 @@ struct PhysicsWorld::Impl {
   std::vector<const btPersistentManifold*> predictive;
   struct LightBox {
     Vec3 lo, hi;
-    uint32_t index;  // in lights
+    Rigidbody::Body* body;
   };
   std::vector<LightBox> boxes;  // sorted along x
   std::vector<Rigidbody::Body*> wide;
@@ -964,6 +964,15 @@ struct PhysicsWorld::Impl {
     px.stepStart = start;
     px.stepEnd = px.sweepEnd = end;
     if (b->listedLight) SweptBox(px, start, startRotation, end, endRotation, &b->sweptMin, &b->sweptMax);
+    // Nothing outside the physics reads a light body until the step ends, so it moves now,
+    // while its transform is at hand, rather than in a second pass after Bullet's step.
+    Transform* moved = b->object->transform();
+    if (!b->kinematic) {
+      moved->SetPosition(end);
+      if (endRotation != b->lastRotation) moved->SetRotation(endRotation);
+    }
+    b->lastPosition = moved->position();
+    b->lastRotation = moved->rotation();
   }
 
   // Box around a light body's spheres at two poses.
@@ -1013,16 +1022,7 @@ struct PhysicsWorld::Impl {
 
   void PullBodies(float dt) {
     for (Rigidbody::Body* b : bodies) {
-      if (b->light) {
-        Transform* t = b->object->transform();
-        if (!b->kinematic) {
-          t->SetPosition(b->nextPosition);
-          if (b->nextRotation != b->lastRotation) t->SetRotation(b->nextRotation);
-        }
-        b->lastPosition = t->position();
-        b->lastRotation = t->rotation();
-        continue;
-      }
+      if (b->light) continue;  // moved in PushLight
       const btTransform& w = b->rb->getWorldTransform();
       Vec3 p = FromBt(w.getOrigin());
       if (!b->kinematic && b->proxy.inWorld) {
@@ -1157,42 +1157,45 @@ struct PhysicsWorld::Impl {
   void LightPairs() {
     std::erase(lights, nullptr);
     if (lights.empty()) return;
-    // The list stays sorted along x from step to step, so an insertion sort has little to do.
-    for (size_t i = 1; i < lights.size(); ++i) {
-      Rigidbody::Body* b = lights[i];
-      size_t j = i;
-      for (; j > 0 && lights[j - 1]->sweptMin.x > b->sweptMin.x; --j) lights[j] = lights[j - 1];
-      lights[j] = b;
-    }
     boxes.clear();
     wide.clear();
+    for (Rigidbody::Body* b : lights) {
+      if (b->sweptMax.x - b->sweptMin.x > kWideLight) wide.push_back(b);
+      else boxes.push_back({b->sweptMin, b->sweptMax, b});
+    }
+    // The lights keep last step's order along x, so an insertion sort has little to do; it
+    // runs on the boxes themselves so the compares read memory in a row.
     float widest = 0.0f;
-    for (uint32_t i = 0; i < lights.size(); ++i) {
-      Rigidbody::Body* b = lights[i];
-      b->lightIndex = i;
-      float width = b->sweptMax.x - b->sweptMin.x;
-      if (width > kWideLight) {
-        wide.push_back(b);
-        continue;
-      }
-      boxes.push_back({b->sweptMin, b->sweptMax, i});
-      widest = std::max(widest, width);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const LightBox box = boxes[i];
+      widest = std::max(widest, box.hi.x - box.lo.x);
+      size_t j = i;
+      for (; j > 0 && boxes[j - 1].lo.x > box.lo.x; --j) boxes[j] = boxes[j - 1];
+      boxes[j] = box;
+    }
+    uint32_t n = 0;
+    for (const LightBox& box : boxes) {
+      box.body->lightIndex = n;
+      lights[n++] = box.body;
+    }
+    for (Rigidbody::Body* b : wide) {
+      b->lightIndex = n;
+      lights[n++] = b;
     }
     const btCollisionObjectArray& objects = dynamics.getCollisionObjectArray();
     for (int k = 0; k < objects.size(); ++k) {
       const btBroadphaseProxy* h = objects[k]->getBroadphaseHandle();
       if (!h || !(h->m_collisionFilterMask & kGroupTrigger)) continue;
       PhysicsProxy* other = nullptr;
-      ForBoxesOverlapping(FromBt(h->m_aabbMin), FromBt(h->m_aabbMax), widest, [&](uint32_t index) {
+      ForBoxesOverlapping(FromBt(h->m_aabbMin), FromBt(h->m_aabbMax), widest, [&](Rigidbody::Body* light) {
         if (!other) other = ProxyOf(h);
-        if (other) LightPair(&lights[index]->proxy, other);
+        if (other) LightPair(&light->proxy, other);
       });
     }
     for (size_t i = 0; i < boxes.size(); ++i) {
       const LightBox& a = boxes[i];
       for (size_t j = i + 1; j < boxes.size() && boxes[j].lo.x <= a.hi.x; ++j)
-        if (OverlapsYZ(a.lo, a.hi, boxes[j].lo, boxes[j].hi))
-          LightPair(&lights[a.index]->proxy, &lights[boxes[j].index]->proxy);
+        if (OverlapsYZ(a.lo, a.hi, boxes[j].lo, boxes[j].hi)) LightPair(&a.body->proxy, &boxes[j].body->proxy);
     }
     for (size_t i = 0; i < wide.size(); ++i) {
       Rigidbody::Body* b = wide[i];
@@ -1200,7 +1203,7 @@ struct PhysicsWorld::Impl {
       broadphase.aabbTest(ToBt(b->sweptMin), ToBt(b->sweptMax), wideQuery);
       for (PhysicsProxy* other : found) LightPair(&b->proxy, other);
       ForBoxesOverlapping(b->sweptMin, b->sweptMax, widest,
-                          [&](uint32_t index) { LightPair(&b->proxy, &lights[index]->proxy); });
+                          [&](Rigidbody::Body* light) { LightPair(&b->proxy, &light->proxy); });
       for (size_t j = i + 1; j < wide.size(); ++j) {
         const Rigidbody::Body* c = wide[j];
         bool overlapsX = c->sweptMax.x >= b->sweptMin.x && c->sweptMin.x <= b->sweptMax.x;
@@ -1220,7 +1223,7 @@ struct PhysicsWorld::Impl {
     auto first = std::lower_bound(boxes.begin(), boxes.end(), lo.x - widest,
                                   [](const LightBox& x, float v) { return x.lo.x < v; });
     for (auto it = first; it != boxes.end() && it->lo.x <= hi.x; ++it)
-      if ((it->hi.x >= lo.x) & OverlapsYZ(lo, hi, it->lo, it->hi)) call(it->index);
+      if ((it->hi.x >= lo.x) & OverlapsYZ(lo, hi, it->lo, it->hi)) call(it->body);
   }
 
   void LightPair(PhysicsProxy* light, PhysicsProxy* other) {
