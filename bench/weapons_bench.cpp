@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,9 @@ void BM_Battle100FightersFiring(benchmark::State& state) {
   state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
   state.counters["game_s_per_cpu_s"] = gameSeconds / cpuSeconds;
   state.counters["peak_objects"] = static_cast<double>(peakObjects);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;  // the whole process
 }
 BENCHMARK(BM_Battle100FightersFiring)->Arg(60)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);
 
