@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "content/bot/bot_pilot.h"
 #include "craft/ai_controller.h"
 #include "craft/spawners.h"
 #include "flight_fixture.h"
 #include "piloting/flight_system.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
 namespace {
@@ -125,6 +128,79 @@ TEST_F(BotTurnFight, SlowsOnlyToTurnOntoANearCraftOffTheNose) {
     EXPECT_EQ(bot.last().slow, c.slows) << c.offset.x << " " << c.offset.y << " " << c.offset.z;
     EXPECT_TRUE(bot.last().hasTarget);
     for (GameObject* o : world->FindGameObjectsWithTag("Enemy")) world->Destroy(o);
+    host->RunFrame();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+/// Always the same target, as a mission's objective would hand it over.
+class Given : public content::bot::Objective {
+ public:
+  explicit Given(GameObject* target) : target_(target) {}
+  content::bot::Goal Next(platform::World&, const GameObject&) override {
+    content::bot::Goal g;
+    g.target = target_;
+    return g;
+  }
+
+ private:
+  platform::Ref<GameObject> target_;
+};
+
+struct FireCase {
+  const char* what;  ///< a craft template, or "tower": a tall box standing on its foot
+  Vec3 offset;       ///< where the middle of what can be hit sits, in the craft's frame
+  bool fires;
+};
+
+class BotFireWindow : public BotAim {
+ protected:
+  GameObject* Place(const FireCase& c) {
+    GameObject* player = world->FindWithTag("User");
+    const Vec3 at = player->transform()->TransformPoint(c.offset);
+    if (std::string(c.what) != "tower") {
+      GameObject* craft = world->Instantiate(c.what, at, platform::Quat::Identity());
+      craft->GetComponent<sortie::AIController>()->SetEnabled(false);
+      craft->GetComponent<sortie::FlightSystem>()->SetEnabled(false);
+      return craft;
+    }
+    // A fixed target mounted on something, its box's middle well above its own position.
+    GameObject* base = world->CreateGameObject("Deck");
+    base->transform()->SetPosition(at - Vec3{0, 36, 0});
+    GameObject* tower = world->CreateGameObject("Laser_Tower(Clone)", base->transform());
+    tower->SetTag("Enemy");
+    auto* box = tower->AddComponent<platform::BoxCollider>();
+    box->size = {26, 72, 26};
+    box->center = {0, 36, 0};
+    return tower;
+  }
+};
+
+TEST_F(BotFireWindow, FiresWhenTheBoltsMeetWhatCanBeHit) {
+  // The nose on a tower's middle, not its foot; a wide craft a little off the nose is still hit
+  // across its width, a narrow one as far off is missed.
+  const FireCase cases[] = {
+      {"tower", {0, 0, 400}, true},
+      {"tower", {0, 60, 400}, false},
+      {"Drekk Ace", {5.5f, 0, 300}, true},
+      {"Drekk Interceptor", {5.5f, 0, 300}, false},
+      {"Drekk Interceptor", {0.5f, 0, 300}, true},
+      {"Drekk Bomber", {0, 0, 700}, false},
+  };
+  QuietScene({0, 0, 5000});
+  for (GameObject* o : world->FindGameObjectsWithTag("Enemy")) world->Destroy(o);
+  host->RunFrame();
+  for (const FireCase& c : cases) {
+    GameObject* target = Place(c);
+    BotPilot bot(*world);
+    bot.SetObjective(std::make_unique<Given>(target));
+    bot.Drive();
+    EXPECT_EQ(bot.last().fire, c.fires) << c.what << " at " << c.offset.x << " " << c.offset.y << " " << c.offset.z;
+    GameObject* root = target->transform()->parent() ? target->transform()->parent()->gameObject() : target;
+    world->Destroy(root);
     host->RunFrame();
   }
 }

@@ -68,8 +68,9 @@ class SpaceChoiceTable : public SpaceChoice {
     Put("Dual-Laser(Clone)", at + Vec3{50, 120, 0}, root, "Enemy")->SetActive(lasersShown);
     return root;
   }
-  void Fighter(Vec3 at) {
-    GameObject* f = Put("Drekk Fighter(Clone)", at, nullptr, "Enemy");
+  void Fighter(Vec3 at, const char* name = "Drekk Fighter(Clone)", Vec3 heading = {0, 0, 1}) {
+    GameObject* f = Put(name, at, nullptr, "Enemy");
+    f->transform()->SetRotation(platform::Quat::LookRotation(heading));
     f->AddComponent<sortie::FlightSystem>();
   }
 };
@@ -162,6 +163,18 @@ TEST_F(SpaceChoiceTable, EachKindGoesForWhatItsMissionCountsAndWhatOpensTheWay) 
          s.Fighter({0, 0, -500});
        },
        "Drekk Fighter(Clone)"},
+      {"a fighter flying away over a nearer one flying at the pilot", G::TARGET_DREKK,
+       [](SpaceChoiceTable& s) {
+         s.Fighter({0, 0, 400}, "Drekk Bomber(Clone)", {0, 0, -1});
+         s.Fighter({0, 0, 480}, "Drekk Interceptor(Clone)", {0, 0, 1});
+       },
+       "Drekk Interceptor(Clone)"},
+      {"but not over one much nearer", G::TARGET_DREKK,
+       [](SpaceChoiceTable& s) {
+         s.Fighter({0, 0, 150}, "Drekk Bomber(Clone)", {0, 0, -1});
+         s.Fighter({0, 0, 500}, "Drekk Interceptor(Clone)", {0, 0, 1});
+       },
+       "Drekk Bomber(Clone)"},
       {"fighters when nothing counted is left", G::TARGET_CORESHIP,
        [](SpaceChoiceTable& s) { s.Fighter({100, 0, 300}); }, "Drekk Fighter(Clone)"},
   };

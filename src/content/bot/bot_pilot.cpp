@@ -38,8 +38,34 @@ constexpr float kLoiterRange = 400.0f;
 /// A craft nearer than this and further than this many degrees off the nose is turned onto slowly.
 constexpr float kTurnFightRange = 350.0f;
 constexpr float kTurnFightAngle = 15.0f;
+/// A bolt that grazes a hull by this much still hits it (the bolt's own size).
+constexpr float kBoltRadius = 1.4f;
+/// Off the nose by this much at the target's range still counts as on it, whatever its size.
+constexpr float kMinHitRadius = 4.0f;
 
 float Sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
+
+/// The middle of what can be hit: a tower's box stands on its foot, a craft's sits round it.
+Vec3 HitCentre(const GameObject& o) {
+  const platform::Transform* t = o.transform();
+  if (const auto* box = o.GetComponent<platform::BoxCollider>()) return t->TransformPoint(box->center);
+  if (const auto* ball = o.GetComponent<platform::SphereCollider>()) return t->TransformPoint(ball->center);
+  return t->position();
+}
+
+/// How far off its middle a bolt still hits the object, seen from anywhere: the middle one of a
+/// box's half sizes (a long, flat craft is hit across its width), a ball's radius.
+float HitRadius(const GameObject& o) {
+  const Vec3 s = o.transform()->lossyScale();
+  if (const auto* box = o.GetComponent<platform::BoxCollider>()) {
+    float h[3] = {std::fabs(box->size.x * s.x), std::fabs(box->size.y * s.y), std::fabs(box->size.z * s.z)};
+    std::sort(std::begin(h), std::end(h));
+    return std::max(kMinHitRadius, h[1] * 0.5f + kBoltRadius);
+  }
+  if (const auto* ball = o.GetComponent<platform::SphereCollider>())
+    return std::max(kMinHitRadius, ball->radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) + kBoltRadius);
+  return kMinHitRadius;
+}
 
 /// Degrees to turn right (yaw) and down (pitch) to point at a local direction.
 Vec2 Errors(Vec3 local) {
@@ -71,10 +97,10 @@ GameObject* BotPilot::Player() const { return world_.FindWithTag("User"); }
 void BotPilot::Observe(float now, GameObject* extra) {
   std::erase_if(tracks_, [](const Track& t) { return !t.object || t.object->destroyRequested(); });
   auto see = [&](GameObject* o) {
-    const Vec3 p = o->transform()->position();
+    const Vec3 p = HitCentre(*o);
     Track* t = Find(o);
     if (!t) {
-      tracks_.push_back({o, p, {}, now});
+      tracks_.push_back({o, p, {}, now, HitRadius(*o)});
       // Where new enemy craft show up is where the fight is fed from: the battle drifts there.
       if (o->tag() == "Enemy" && IsCraft(o)) battleCentre_ = Vec3::Lerp(battleCentre_, p, kCentreFollow);
       return;
@@ -363,7 +389,8 @@ void BotPilot::Drive() {
   }
 
   const float offNose = std::sqrt(err.x * err.x + err.y * err.y);
-  const float cone = std::max(settings_.fireCone, std::atan2(4.0f, std::max(distance, 1.0f)) * platform::kRad2Deg);
+  const float cone = std::max(settings_.fireCone,
+                              std::atan2((target ? target->radius : kMinHitRadius), std::max(distance, 1.0f)) * platform::kRad2Deg);
   d.fire = d.hasTarget && !d.breakingOff && distance < settings_.fireRange && offNose < cone;
   if (!d.fire && goal.opportunistic && !d.breakingOff) {
     for (const Track& other : tracks_) {
@@ -371,7 +398,7 @@ void BotPilot::Drive() {
       const float range = Vec3::Distance(other.position, here);
       if (range > settings_.fireRange) continue;
       const Vec2 e = Errors(toLocal * (Lead(other, here) - here));
-      const float c = std::max(settings_.fireCone, std::atan2(4.0f, std::max(range, 1.0f)) * platform::kRad2Deg);
+      const float c = std::max(settings_.fireCone, std::atan2(other.radius, std::max(range, 1.0f)) * platform::kRad2Deg);
       if (std::sqrt(e.x * e.x + e.y * e.y) < c) {
         d.fire = true;
         break;

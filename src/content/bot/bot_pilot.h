@@ -83,6 +83,7 @@ class BotPilot {
     platform::Vec3 position;
     platform::Vec3 velocity;
     float seen = 0.0f;
+    float radius = 4.0f;  ///< off its middle by this much a bolt still hits
   };
   platform::GameObject* Player() const;
   void Observe(float now, platform::GameObject* extra);

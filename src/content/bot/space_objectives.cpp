@@ -29,6 +29,9 @@ constexpr float kBoostRange = 900.0f;
 constexpr float kDogfightFixedRange = 1200.0f;
 /// A craft farther than this has left the battle: it is chased only when nothing nearer is left.
 constexpr float kDogfightCraftRange = 3000.0f;
+/// How much dearer a craft flying straight at the pilot is than one seen side-on (and how much
+/// cheaper one flying straight away).
+constexpr float kFacingCost = 0.5f;
 /// Seconds between two looks over the whole scene for counted objects.
 constexpr float kScanInterval = 0.5f;
 
@@ -130,7 +133,9 @@ class Dogfight : public Objective {
       const Vec3 d = o->transform()->position() - here;
       const float dist = d.Magnitude();
       const float ahead = dist > 1e-3f ? Vec3::Dot(d / dist, forward) : 1.0f;
-      return dist * (1.6f - 0.6f * ahead);
+      // One turned away is come at from behind; one whose nose is on us fires back all the way in.
+      const float facing = dist > 1e-3f && IsCraft(o) ? Vec3::Dot(-d / dist, o->transform()->forward()) : 0.0f;
+      return dist * (1.6f - 0.6f * ahead) * (1.0f + kFacingCost * facing);
     };
     GameObject* best = nullptr;
     GameObject* current = nullptr;
