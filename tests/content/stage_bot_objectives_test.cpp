@@ -9,8 +9,10 @@
 #include "combat/damage_manager.h"
 #include "content/bot/objectives.h"
 #include "content/bot/stage_sight.h"
+#include "craft/ai_controller.h"
 #include "flight_fixture.h"
 #include "missions/game_manager.h"
+#include "piloting/flight_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/transform.h"
@@ -303,6 +305,45 @@ TEST_F(StageGoals, TheTrenchRunKeepsToTheChannelAndShootsTheHole) {
   g = Ask();
   ASSERT_TRUE(g.target);
   EXPECT_EQ(g.target.Get(), hole);
+}
+
+}  // namespace
+
+namespace {
+
+// With nothing to shoot on a surface, the craft waits where enemy craft have been showing up,
+// not where they flew off to: the next ones come in there, and those that appear far from the
+// craft turn back at once.
+TEST_F(StageGoals, AFightOnASurfaceWaitsWhereNewCraftShowUp) {
+  Start(0, 40);
+  gm->Into_Frimmal();
+  Frames(1);
+  for (GameObject* o : world->FindGameObjectsWithTag("Enemy")) {
+    Transform* t = o->transform();
+    while (t->parent() && t->parent()->gameObject() != gm->SurfaceClone.Get()) t = t->parent();
+    world->Destroy(t->gameObject());
+  }
+  Frames(1);
+  Put(GameManager::kZoneStartPosition);
+  const Vec3 arrived = GameManager::kZoneStartPosition + Vec3{300, 150, 400};
+  const Vec3 away = GameManager::kZoneStartPosition + Vec3{1200, 150, 1400};
+  GameObject* enemy = world->Instantiate("Drekk Fighter", arrived, platform::Quat::Identity());
+  ASSERT_NE(enemy, nullptr);
+  enemy->GetComponent<sortie::AIController>()->SetEnabled(false);
+  enemy->GetComponent<sortie::FlightSystem>()->SetEnabled(false);
+  Goal g = Ask();
+  ASSERT_TRUE(g.target);
+  // It flies off and is lost far away; the craft stays put meanwhile.
+  enemy->transform()->SetPosition(away);
+  for (int i = 0; i < 300; ++i) Ask();
+  world->Destroy(enemy);
+  Frames(1);
+  Put(GameManager::kZoneStartPosition);
+  g = Ask();
+  EXPECT_FALSE(g.target);
+  ASSERT_TRUE(g.waypoint.has_value());
+  EXPECT_LT(Flat(*g.waypoint, arrived), 450.0f);
+  EXPECT_GT(Flat(*g.waypoint, away), 900.0f);
 }
 
 }  // namespace

@@ -43,10 +43,8 @@ constexpr float kTopMargin = 80.0f;
 constexpr float kPatrolRadius = 400.0f;
 constexpr float kPatrolHeight = 180.0f;
 constexpr int kPatrolPoints = 6;
-/// How quickly the patrol follows where the enemies were seen, per frame.
-constexpr float kWatchBlend = 0.02f;
-/// Enemy craft farther than this from the craft are not watched.
-constexpr float kWatchRange = 2000.0f;
+/// How far the patrol's centre moves toward the spot where each new enemy craft shows up.
+constexpr float kArrivalBlend = 0.2f;
 /// How far around the tunnel's pit a mission that does not go in keeps high.
 constexpr float kPitBerth = 400.0f;
 
@@ -187,7 +185,7 @@ class ZoneMission : public Objective {
     }
     const std::optional<Box> area = TaggedBox(surface, zone.exitTag);
     GameObject* target = Choose(world, player, here);
-    Watch(world, here);
+    Watch(world);
     if (!down_ && !target && area) {
       // Nothing counted down here: back up through the top of the zone.
       g.waypoint = Vec3{here.x, area->max.y + 400.0f, here.z} + Flat(forward) * 200.0f;
@@ -204,8 +202,8 @@ class ZoneMission : public Objective {
       Aim(g, target, here, ground);
       return g;
     }
-    // Wait where enemy craft were last seen, or where the zone put the craft down: new ones come
-    // in from there, and they break off from a battle the player has left.
+    // Wait where new enemy craft have been showing up, or where the zone put the craft down: the
+    // next ones come in from there, and those that appear far from the craft turn back at once.
     const float floor = ground.value_or(here.y - kPatrolHeight);
     Vec3 centre = seenAny_ ? seen_ : arrival_;
     centre.y = std::max(centre.y, floor + kPatrolHeight);
@@ -218,21 +216,19 @@ class ZoneMission : public Objective {
     return g;
   }
 
-  /// Where the enemy craft in sight gather, slowly followed.
-  void Watch(const World& world, const Vec3& here) {
-    Vec3 sum{};
-    int n = 0;
+  /// Where enemy craft come into the battle: each new one draws the mark toward the spot it first
+  /// shows up at. Where they fly afterwards does not count; they follow the craft about.
+  void Watch(const World& world) {
+    std::erase_if(known_, [](const platform::Ref<GameObject>& r) { return !r; });
     for (GameObject* e : world.FindGameObjectsWithTag("Enemy")) {
       if (!e->GetComponent<sortie::FlightSystem>()) continue;
-      // One that flies off out of the battle does not drag the patrol after it.
-      if (Vec3::Distance(e->transform()->position(), here) > kWatchRange) continue;
-      sum = sum + e->transform()->position();
-      ++n;
+      if (std::any_of(known_.begin(), known_.end(), [e](const platform::Ref<GameObject>& r) { return r.Get() == e; }))
+        continue;
+      known_.emplace_back(e);
+      const Vec3 p = e->transform()->position();
+      seen_ = seenAny_ ? Vec3::Lerp(seen_, p, kArrivalBlend) : p;
+      seenAny_ = true;
     }
-    if (n == 0) return;
-    const Vec3 mean = sum / static_cast<float>(n);
-    seen_ = seenAny_ ? Vec3::Lerp(seen_, mean, kWatchBlend) : mean;
-    seenAny_ = true;
   }
 
   GameObject* Choose(World& world, const GameObject& player, const Vec3& here) {
@@ -284,6 +280,7 @@ class ZoneMission : public Objective {
   std::unique_ptr<Objective> space_;
   Sticky sticky_;
   int patrol_ = 0;
+  std::vector<platform::Ref<GameObject>> known_;  ///< enemy craft already counted into the mark
   Vec3 seen_{};
   bool seenAny_ = false;
   Vec3 arrival_{};
