@@ -311,12 +311,12 @@ TEST_F(StageGoals, TheTrenchRunKeepsToTheChannelAndShootsTheHole) {
 
 namespace {
 
-// With nothing to shoot on a surface, the craft waits where enemy craft have been showing up,
-// not where they flew off to: the next ones come in there, and those that appear far from the
-// craft turn back at once.
+// With nothing counted to shoot on a surface (the walkers are down), the craft waits where enemy
+// craft have been showing up, not where they flew off to: the next ones come in there, and those
+// that appear far from the craft turn back at once.
 TEST_F(StageGoals, AFightOnASurfaceWaitsWhereNewCraftShowUp) {
-  Start(0, 40);
-  gm->Into_Frimmal();
+  Start(0, 52);
+  gm->Into_Tavisk();
   Frames(1);
   for (GameObject* o : world->FindGameObjectsWithTag("Enemy")) {
     Transform* t = o->transform();
@@ -332,7 +332,6 @@ TEST_F(StageGoals, AFightOnASurfaceWaitsWhereNewCraftShowUp) {
   enemy->GetComponent<sortie::AIController>()->SetEnabled(false);
   enemy->GetComponent<sortie::FlightSystem>()->SetEnabled(false);
   Goal g = Ask();
-  ASSERT_TRUE(g.target);
   // It flies off and is lost far away; the craft stays put meanwhile.
   enemy->transform()->SetPosition(away);
   for (int i = 0; i < 300; ++i) Ask();
@@ -344,6 +343,63 @@ TEST_F(StageGoals, AFightOnASurfaceWaitsWhereNewCraftShowUp) {
   ASSERT_TRUE(g.waypoint.has_value());
   EXPECT_LT(Flat(*g.waypoint, arrived), 450.0f);
   EXPECT_GT(Flat(*g.waypoint, away), 900.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// When every kill counts, what stands on the ground is shot first; once it is all down the craft
+// climbs out of the zone and fights the rest in open space, keeping clear of the zone's volume so
+// as not to be taken down again.
+TEST_F(StageGoals, EveryKillCountsGroundFirstThenTheFightInOpenSpace) {
+  Start(0, 57);
+  GameObject* volume = Tagged(gm->VoidmoonIIClone.Get(), "VoidmoonII");
+  ASSERT_NE(volume, nullptr);
+  const Vec3 station = volume->transform()->position();
+  const float radius = volume->GetComponent<platform::SphereCollider>()->radius;
+  Goal g = Ask();
+  ASSERT_TRUE(g.waypoint.has_value());
+  EXPECT_LT(Vec3::Distance(*g.waypoint, station), 1.0f) << "the ground is not cleared yet";
+
+  gm->Into_VoidmoonII();
+  Frames(1);
+  GameObject* surface = gm->SurfaceIIClone.Get();
+  ASSERT_NE(surface, nullptr);
+  std::vector<GameObject*> towers;
+  for (GameObject* o : world->FindGameObjectsWithTag("Enemy"))
+    if (o->name() == "Laser_Tower(Clone)") towers.push_back(o);
+  ASSERT_FALSE(towers.empty());
+  Put(GameManager::kZoneStartPosition);
+  g = Ask();
+  ASSERT_TRUE(g.target);
+  EXPECT_EQ(g.target->name(), "Laser_Tower(Clone)");
+  for (GameObject* t : towers) world->Destroy(t);
+  Frames(1);
+  Put(GameManager::kZoneStartPosition);
+  g = Ask();
+  GameObject* exitVolume = Tagged(surface, "ExitVoidmoonII");
+  auto* box = exitVolume->GetComponent<platform::BoxCollider>();
+  const float top = exitVolume->transform()->TransformPoint(box->center + Vec3{0, box->size.y / 2, 0}).y;
+  ASSERT_TRUE(g.waypoint.has_value());
+  EXPECT_GT(g.waypoint->y, top) << "up and out through the top";
+
+  gm->Out_VoidmoonII();
+  Frames(1);
+  GameObject* enemy = world->Instantiate("Drekk Fighter", GameManager::kZoneStartPosition + Vec3{0, 0, 400},
+                                         platform::Quat::Identity());
+  ASSERT_NE(enemy, nullptr);
+  enemy->GetComponent<sortie::AIController>()->SetEnabled(false);
+  Put(GameManager::kZoneStartPosition);
+  g = Ask();
+  EXPECT_EQ(g.target.Get(), enemy) << "fought in open space, not taken down again";
+  // Close to the volume: away from it first, whatever is in sight.
+  const Vec3 out = (GameManager::kZoneStartPosition - station).Normalized();
+  Put(station + out * (radius + 100.0f));
+  g = Ask();
+  EXPECT_FALSE(g.target);
+  ASSERT_TRUE(g.waypoint.has_value());
+  EXPECT_GT(Vec3::Distance(*g.waypoint, station), radius + 300.0f);
 }
 
 }  // namespace

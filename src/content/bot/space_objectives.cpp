@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "combat/damage_manager.h"
 #include "missions/mission_state.h"
 #include "piloting/flight_system.h"
 #include "platform/scene/game_object.h"
@@ -32,6 +33,8 @@ constexpr float kDogfightCraftRange = 3000.0f;
 /// How much dearer a craft flying straight at the pilot is than one seen side-on (and how much
 /// cheaper one flying straight away).
 constexpr float kFacingCost = 0.5f;
+/// Hit points at which a craft counts as twice the fight of a nearly downed one.
+constexpr float kToughHp = 200.0f;
 /// Seconds between two looks over the whole scene for counted objects.
 constexpr float kScanInterval = 0.5f;
 
@@ -135,7 +138,10 @@ class Dogfight : public Objective {
       const float ahead = dist > 1e-3f ? Vec3::Dot(d / dist, forward) : 1.0f;
       // One turned away is come at from behind; one whose nose is on us fires back all the way in.
       const float facing = dist > 1e-3f && IsCraft(o) ? Vec3::Dot(-d / dist, o->transform()->forward()) : 0.0f;
-      return dist * (1.6f - 0.6f * ahead) * (1.0f + kFacingCost * facing);
+      // A heavy craft takes a long fight; a damaged one, smoking, is nearly down.
+      const auto* hp = o->GetComponent<sortie::DamageManager>();
+      const float toughness = hp && IsCraft(o) ? 0.5f + static_cast<float>(std::max(hp->HP, 0)) / kToughHp : 1.0f;
+      return dist * (1.6f - 0.6f * ahead) * (1.0f + kFacingCost * facing) * toughness;
     };
     GameObject* best = nullptr;
     GameObject* current = nullptr;

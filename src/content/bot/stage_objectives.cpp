@@ -11,6 +11,7 @@
 #include "missions/menu_start_record.h"
 #include "missions/mission_state.h"
 #include "piloting/flight_system.h"
+#include "platform/physics/collider.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
@@ -45,6 +46,8 @@ constexpr float kPatrolHeight = 180.0f;
 constexpr int kPatrolPoints = 6;
 /// How far the patrol's centre moves toward the spot where each new enemy craft shows up.
 constexpr float kArrivalBlend = 0.2f;
+/// Once the ground is cleared, a fight in open space keeps this far outside the zone's volume.
+constexpr float kVolumeBerth = 400.0f;
 /// How far around the tunnel's pit a mission that does not go in keeps high.
 constexpr float kPitBerth = 400.0f;
 
@@ -156,6 +159,7 @@ class ZoneMission : public Objective {
  private:
   Goal InSpace(World& world, const GameObject& player, const Vec3& here) {
     if (space_ && !down_) return space_->Next(world, player);
+    if (space_ && groundCleared_) return ClearOfTheZone(world, player, here);
     Goal g;
     if (down_) {
       // Straight for the planet or station; what flies around it up here does not count.
@@ -186,7 +190,10 @@ class ZoneMission : public Objective {
     const std::optional<Box> area = TaggedBox(surface, zone.exitTag);
     GameObject* target = Choose(world, player, here);
     Watch(world);
-    if (!down_ && !target && area) {
+    // Every kill counts and all that stands on the ground is down: the craft that are left are
+    // fought in open space, where they cannot climb out of reach over the zone's top.
+    if (down_ && space_ && EveryKill() && !GroundTargetsLeft(world, surface)) groundCleared_ = true;
+    if ((groundCleared_ || (!down_ && !target)) && area) {
       // Nothing counted down here: back up through the top of the zone.
       g.waypoint = Vec3{here.x, area->max.y + 400.0f, here.z} + Flat(forward) * 200.0f;
       g.throttle = 1;
@@ -213,6 +220,35 @@ class ZoneMission : public Objective {
                 std::clamp(centre.z, inner.min.z, inner.max.z)};
     }
     g.waypoint = Patrol(centre, here);
+    return g;
+  }
+
+  /// Whether anything that can be shot down still stands on the surface (a tower, a walker).
+  static bool GroundTargetsLeft(const World& world, const GameObject& surface) {
+    for (GameObject* o : KillableEnemies(world)) {
+      bool craft = false, onSurface = false;
+      for (const platform::Transform* t = o->transform(); t; t = t->parent()) {
+        craft = craft || t->gameObject()->GetComponent<sortie::FlightSystem>() != nullptr;
+        onSurface = onSurface || t->gameObject() == &surface;
+      }
+      if (onSurface && !craft) return true;
+    }
+    return false;
+  }
+
+  /// The fight in open space, turning away from the zone's volume before the craft falls in.
+  Goal ClearOfTheZone(World& world, const GameObject& player, const Vec3& here) {
+    Goal g = space_->Next(world, player);
+    GameObject* volume = NearestTagged(world, down_->entryTag, here);
+    const auto* sphere = volume ? volume->GetComponent<platform::SphereCollider>() : nullptr;
+    if (!sphere) return g;
+    const Vec3 centre = volume->transform()->TransformPoint(sphere->center);
+    const Vec3 out = here - centre;
+    const float radius = sphere->radius * volume->transform()->lossyScale().x;
+    if (out.Magnitude() > radius + kVolumeBerth) return g;
+    g.target = nullptr;
+    g.waypoint = centre + out.Normalized() * (radius + kVolumeBerth * 2.0f);
+    g.throttle = 1;
     return g;
   }
 
@@ -280,6 +316,7 @@ class ZoneMission : public Objective {
   std::unique_ptr<Objective> space_;
   Sticky sticky_;
   int patrol_ = 0;
+  bool groundCleared_ = false;  ///< every kill counts and nothing is left standing on the ground
   std::vector<platform::Ref<GameObject>> known_;  ///< enemy craft already counted into the mark
   Vec3 seen_{};
   bool seenAny_ = false;
