@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "combat/damage_manager.h"
 #include "content/bot/bot_pilot.h"
 #include "craft/ai_controller.h"
 #include "craft/spawners.h"
@@ -113,19 +114,25 @@ namespace {
 struct TurnFightCase {
   Vec3 offset;
   bool slows;
+  float health = 1.0f;  ///< the craft's share of its hit points
 };
 
 class BotTurnFight : public BotAim {};
 
 TEST_F(BotTurnFight, SlowsOnlyToTurnOntoANearCraftOffTheNose) {
-  // Close and far off the nose is the turning fight; dead ahead or far away it is not.
-  const TurnFightCase cases[] = {{{150, 0, 100}, true},   {{-120, 150, 60}, true}, {{0, 0, 200}, false},
-                                 {{2, 0, 300}, false},    {{500, 0, 500}, false}};
+  // Close and far off the nose is the turning fight; dead ahead or far away it is not. Badly hurt,
+  // the craft keeps its speed even there.
+  const TurnFightCase cases[] = {{{150, 0, 100}, true},        {{-120, 150, 60}, true},      {{0, 0, 200}, false},
+                                 {{2, 0, 300}, false},         {{500, 0, 500}, false},       {{150, 0, 100}, true, 0.6f},
+                                 {{150, 0, 100}, false, 0.4f}, {{-120, 150, 60}, false, 0.1f}};
   for (const TurnFightCase& c : cases) {
     QuietScene(c.offset);
+    auto* hp = world->FindWithTag("User")->GetComponent<sortie::DamageManager>();
+    ASSERT_NE(hp, nullptr);
+    hp->HP = static_cast<int>(static_cast<float>(hp->HPmax) * c.health);
     BotPilot bot(*world);
     bot.Drive();
-    EXPECT_EQ(bot.last().slow, c.slows) << c.offset.x << " " << c.offset.y << " " << c.offset.z;
+    EXPECT_EQ(bot.last().slow, c.slows) << c.offset.x << " " << c.offset.y << " " << c.offset.z << " at " << c.health;
     EXPECT_TRUE(bot.last().hasTarget);
     for (GameObject* o : world->FindGameObjectsWithTag("Enemy")) world->Destroy(o);
     host->RunFrame();

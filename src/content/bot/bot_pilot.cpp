@@ -5,6 +5,7 @@
 #include <iterator>
 #include "missions/mission_state.h"
 
+#include "combat/damage_manager.h"
 #include "combat/weapon_controller.h"
 #include "combat/weapon_launcher.h"
 #include "missions/game_manager.h"
@@ -38,6 +39,8 @@ constexpr float kLoiterRange = 400.0f;
 /// A craft nearer than this and further than this many degrees off the nose is turned onto slowly.
 constexpr float kTurnFightRange = 350.0f;
 constexpr float kTurnFightAngle = 15.0f;
+/// Below this share of its hit points the craft no longer slows for a turning fight.
+constexpr float kHurtShare = 0.5f;
 /// A bolt that grazes a hull by this much still hits it (the bolt's own size).
 constexpr float kBoltRadius = 1.4f;
 /// Off the nose by this much at the target's range still counts as on it, whatever its size.
@@ -409,9 +412,12 @@ void BotPilot::Drive() {
   if (goal.throttle > 0) d.boost = !d.breakingOff;
   else if (goal.throttle < 0) d.slow = true;
   else d.boost = !d.breakingOff && (!d.hasTarget || distance > 550.0f) && offNose < 25.0f;
-  // Close behind a craft that is off the nose, the turn is tighter slow than at full speed.
-  if (goal.throttle == 0 && d.hasTarget && !fixedTarget && distance < kTurnFightRange && offNose > kTurnFightAngle &&
-      !d.breakingOff)
+  // Close behind a craft that is off the nose, the turn is tighter slow than at full speed; but a
+  // slow craft is the easiest thing in the sky to hit, so once badly hurt it keeps its speed.
+  const auto* ownHp = player->GetComponent<sortie::DamageManager>();
+  const bool hurt = ownHp && ownHp->HPmax > 0 && static_cast<float>(ownHp->HP) < kHurtShare * static_cast<float>(ownHp->HPmax);
+  if (!hurt && goal.throttle == 0 && d.hasTarget && !fixedTarget && distance < kTurnFightRange &&
+      offNose > kTurnFightAngle && !d.breakingOff)
     d.slow = true;
   Write(d);
 }
