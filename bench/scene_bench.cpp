@@ -130,3 +130,47 @@ void BM_GetComponentHitAndMiss(benchmark::State& state) {
 BENCHMARK(BM_GetComponentHitAndMiss);
 
 }  // namespace
+
+namespace {
+
+// Lookups by name (surfaces, named ships, the director's scene objects) among 5,000 objects:
+// the one made last, and a name nobody has.
+void BM_FindByNameIn5kObjects(benchmark::State& state) {
+  BusyScene scene;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(scene.world.Find("director"));
+    benchmark::DoNotOptimize(scene.world.Find("nobody"));
+  }
+}
+BENCHMARK(BM_FindByNameIn5kObjects);
+
+// Parts three deep under moving roots, each asked for its world pose by four readers a frame
+// (radar, markers, lock-on, the pilot), as a surface's walkers and guns are.
+void BM_NestedPosesFourReadsPerMove(benchmark::State& state) {
+  log::SetEcho(false);
+  World world(1);
+  std::vector<Transform*> roots, parts;
+  for (int i = 0; i < 200; ++i) {
+    Transform* root = world.CreateGameObject("root")->transform();
+    root->SetLocalScale({2, 2, 2});
+    Transform* mid = world.CreateGameObject("mid", root)->transform();
+    mid->SetLocalPosition({0, 3, 0});
+    Transform* part = world.CreateGameObject("part", mid)->transform();
+    part->SetLocalPosition({1, 0, 4});
+    roots.push_back(root);
+    parts.push_back(part);
+  }
+  float step = 0.0f;
+  for (auto _ : state) {
+    step += 0.1f;
+    for (Transform* r : roots) r->SetPosition({step, 0, 0});
+    float sum = 0.0f;
+    for (int reader = 0; reader < 4; ++reader)
+      for (const Transform* p : parts) sum += p->position().x + p->rotation().w;
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * 800);
+}
+BENCHMARK(BM_NestedPosesFourReadsPerMove)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

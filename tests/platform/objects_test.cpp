@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/scene/world.h"
 #include "support/world_fixture.h"
 
@@ -269,6 +271,127 @@ TEST_F(Objects, TypeLookupsFollowObjectOrderSubclassesAndChanges) {
   EXPECT_EQ(world->FindObjectsOfType<Radar>(), (std::vector<Radar*>{onSecond, onThird}));
   EXPECT_EQ(world->FindObjectOfType<LongRadar>(), onThird);
   EXPECT_EQ(world->FindObjectOfType<Transform>(), second->transform()) << "every object has a transform";
+}
+
+}  // namespace
+
+namespace {
+
+// The name lookups answer exactly as a walk of objects() would: the first active, live holder in
+// creation order, whatever renames, hides, destroys and frees happened in between.
+std::vector<GameObject*> WalkNamed(const World& w, const std::vector<std::string>& names) {
+  std::vector<GameObject*> out;
+  for (GameObject* o : w.objects())
+    if (o->activeInHierarchy() && !o->destroyRequested() && std::find(names.begin(), names.end(), o->name()) != names.end())
+      out.push_back(o);
+  return out;
+}
+
+TEST_F(Objects, NameLookupsMatchAWalkOfTheObjectsThroughRenamesHidesAndDestroys) {
+  const std::vector<std::string> names{"Drekk(Clone)", "Korvane", "NameProbe", "NameProbe(Clone)"};
+  templates::Register("NameProbe", [](World& w) {
+    GameObject* root = w.CreateGameObject("NameProbe");
+    w.CreateGameObject("NameProbe", root->transform());  // a child with the template's name keeps the template's name
+    return root;
+  });
+  Random pick(7);
+  std::vector<Ref<GameObject>> made;
+  for (int round = 0; round < 600; ++round) {
+    const int op = pick.Range(0, 7);
+    GameObject* some = made.empty() ? nullptr : made[static_cast<size_t>(pick.Range(0, static_cast<int>(made.size())))].Get();
+    switch (op) {
+      case 0: made.emplace_back(Make(names[static_cast<size_t>(pick.Range(0, 3))])); break;
+      case 1: made.emplace_back(world->Instantiate("NameProbe", Vec3{}, Quat{})); break;
+      case 2: if (some) some->SetName(names[static_cast<size_t>(pick.Range(0, 4))]); break;
+      case 3: if (some) some->SetActive(!some->activeSelf()); break;
+      case 4: if (some) world->Destroy(some); break;
+      case 5: if (some && pick.Range(0, 4) == 0) some->transform()->SetParent(nullptr, false); break;
+      default: Frames(1); break;
+    }
+    for (const std::string& n : names) {
+      const std::vector<GameObject*> walk = WalkNamed(*world, {n});
+      ASSERT_EQ(world->Find(n), walk.empty() ? nullptr : walk.front()) << n << " after round " << round;
+      ASSERT_EQ(world->FindAll(n), walk) << n << " after round " << round;
+    }
+    ASSERT_EQ(world->FindAll({"Korvane", "NameProbe(Clone)", "Korvane"}), WalkNamed(*world, {"Korvane", "NameProbe(Clone)"}));
+  }
+}
+
+TEST_F(Objects, RenamedOlderObjectIsFoundBeforeNewerHoldersOfTheName) {
+  GameObject* old = Make("Wreck");
+  GameObject* newer = Make("Drekk(Clone)");
+  EXPECT_EQ(world->Find("Drekk(Clone)"), newer);
+  old->SetName("Drekk(Clone)");
+  EXPECT_EQ(world->Find("Drekk(Clone)"), old);
+  EXPECT_EQ(world->Find("Wreck"), nullptr);
+  world->Destroy(old);
+  EXPECT_EQ(world->Find("Drekk(Clone)"), newer) << "a destroy hides the object before it is freed";
+  Frames(1);
+  EXPECT_EQ(world->FindAll("Drekk(Clone)"), std::vector<GameObject*>{newer});
+}
+
+}  // namespace
+
+namespace {
+
+// World poses of nested parts are remembered between moves; whatever moves, reparents or is
+// freed, a part answers exactly what a fresh walk up its parents works out.
+Vec3 WalkedPosition(const Transform* t) {
+  Vec3 p = t->localPosition();
+  for (const Transform* up = t->parent(); up; up = up->parent())
+    p = up->localPosition() + up->localRotation() * Vec3::Scale(up->localScale(), p);
+  return p;
+}
+
+Quat WalkedRotation(const Transform* t) {
+  return t->parent() ? WalkedRotation(t->parent()) * t->localRotation() : t->localRotation();
+}
+
+TEST_F(Objects, NestedPosesFollowEveryMoveOfTheirParents) {
+  Random pick(11);
+  std::vector<Ref<GameObject>> parts;
+  for (int i = 0; i < 8; ++i) {
+    GameObject* parent = i == 0 ? nullptr : parts[static_cast<size_t>(pick.Range(0, i))].Get();
+    parts.emplace_back(world->CreateGameObject("part", parent ? parent->transform() : nullptr));
+  }
+  auto any = [&]() -> Transform* {
+    GameObject* o = parts[static_cast<size_t>(pick.Range(0, static_cast<int>(parts.size())))].Get();
+    return o ? o->transform() : nullptr;
+  };
+  auto vec = [&] { return Vec3{pick.Range(-50.0f, 50.0f), pick.Range(-50.0f, 50.0f), pick.Range(-50.0f, 50.0f)}; };
+  for (int round = 0; round < 800; ++round) {
+    Transform* t = any();
+    if (!t) continue;
+    switch (pick.Range(0, 11)) {
+      case 0: t->SetLocalPosition(vec()); break;
+      case 1: t->SetLocalRotation(pick.Rotation()); break;
+      case 2: t->SetLocalScale(Vec3{pick.Range(0.5f, 2.0f), pick.Range(0.5f, 2.0f), pick.Range(0.5f, 2.0f)}); break;
+      case 3: t->SetPosition(vec()); break;
+      case 4: t->SetRotation(pick.Rotation()); break;
+      case 5: t->Rotate(vec(), pick.Range(0, 2) == 0 ? Space::Self : Space::World); break;
+      case 6: t->Translate(vec(), pick.Range(0, 2) == 0 ? Space::Self : Space::World); break;
+      case 7: t->LookAt(vec()); break;
+      case 8: t->SetLocalEulerAngles(vec()); break;
+      case 9: {
+        Transform* to = any();
+        t->SetParent(to == t ? nullptr : to, pick.Range(0, 2) == 0);
+        break;
+      }
+      default:
+        if (pick.Range(0, 8) == 0) {
+          world->Destroy(t->gameObject());
+          Frames(1);
+          parts.emplace_back(world->CreateGameObject("part", any()));
+        }
+        break;
+    }
+    for (const Ref<GameObject>& r : parts) {
+      const GameObject* o = r.Get();
+      if (!o) continue;
+      ASSERT_EQ(o->transform()->position(), WalkedPosition(o->transform())) << "round " << round;
+      ASSERT_EQ(o->transform()->rotation(), WalkedRotation(o->transform())) << "round " << round;
+    }
+  }
 }
 
 }  // namespace

@@ -15,6 +15,12 @@ GameObject::GameObject(World* world, std::string name) : world_(world), name_(st
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetName(std::string name) {
+  if (name == name_) return;
+  world_->OnNameChanged(this, name_, name);
+  name_ = std::move(name);
+}
+
 void GameObject::SetTag(std::string tag) {
   if (tag == tag_) return;
   world_->OnTagChanged(this, tag_, tag);

@@ -21,7 +21,7 @@ class GameObject final : public Object {
   ~GameObject() override;
 
   const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name);
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -99,6 +99,7 @@ class GameObject final : public Object {
   bool awakened_ = false;
   size_t worldIndex_ = 0;  // position in World::objects_, for O(1) removal
   size_t tagIndex_ = 0;    // position in the world's list of objects with this tag
+  size_t nameIndex_ = 0;   // position in the world's list of objects with this name
 };
 
 template <class T>

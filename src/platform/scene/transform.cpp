@@ -14,17 +14,33 @@ Vec3 SafeInverse(Vec3 s) {
 }
 }  // namespace
 
-Vec3 Transform::ParentedPosition() const { return parent_->TransformPoint(localPosition_); }
+Vec3 Transform::ParentedPosition() const {
+  if (positionEpoch_ != poseEpoch_) {
+    cachedPosition_ = parent_->TransformPoint(localPosition_);
+    positionEpoch_ = poseEpoch_;
+  }
+  return cachedPosition_;
+}
 
-Quat Transform::ParentedRotation() const { return parent_->rotation() * localRotation_; }
+Quat Transform::ParentedRotation() const {
+  if (rotationEpoch_ != poseEpoch_) {
+    cachedRotation_ = parent_->rotation() * localRotation_;
+    rotationEpoch_ = poseEpoch_;
+  }
+  return cachedRotation_;
+}
 
 Vec3 Transform::ParentedScale() const { return Vec3::Scale(parent_->lossyScale(), localScale_); }
 
-void Transform::SetParentedPosition(Vec3 p) { localPosition_ = parent_->InverseTransformPoint(p); }
+void Transform::SetParentedPosition(Vec3 p) {
+  localPosition_ = parent_->InverseTransformPoint(p);
+  Moved();
+}
 
 void Transform::SetRotation(Quat q) {
   q = q.Normalized();
   localRotation_ = parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q;
+  Moved();
 }
 
 Mat4 Transform::localToWorldMatrix() const {
@@ -95,11 +111,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vec3 scale = lossyScale();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
+  Moved();
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     SetPosition(pos);
     SetRotation(rot);
     localScale_ = parent_ ? Vec3::Scale(scale, SafeInverse(parent_->lossyScale())) : scale;
+    Moved();
   }
   gameObject()->RefreshActive(parent_ ? parent_->gameObject()->activeInHierarchy() : true);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -18,11 +19,23 @@ class Transform final : public Component {
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Moved();
+  }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = q.Normalized();
+    Moved();
+  }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Moved();
+  }
   Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); }
+  void SetLocalEulerAngles(Vec3 e) {
+    localRotation_ = Quat::Euler(e);
+    Moved();
+  }
 
   // [SECTION] world state
   // Roots answer inline: most movers in a battle are roots.
@@ -33,6 +46,7 @@ class Transform final : public Component {
   void SetPosition(Vec3 p) {
     if (parent_) SetParentedPosition(p);
     else localPosition_ = p;
+    Moved();
   }
   void SetRotation(Quat q);
   Vec3 eulerAngles() const { return rotation().EulerAngles(); }
@@ -76,6 +90,14 @@ class Transform final : public Component {
   friend class World;
   Vec3 ParentedPosition() const;
   Quat ParentedRotation() const;
+  // Any change to any transform starts a new pose epoch: a nested part's world position and
+  // rotation are worked out once per epoch, however many components ask between two moves.
+  static void Moved() { ++poseEpoch_; }
+  static inline uint64_t poseEpoch_ = 1;
+  mutable uint64_t positionEpoch_ = 0;
+  mutable uint64_t rotationEpoch_ = 0;
+  mutable Vec3 cachedPosition_{};
+  mutable Quat cachedRotation_{};
   Vec3 ParentedScale() const;
   void SetParentedPosition(Vec3 p);
   Vec3 localPosition_{};

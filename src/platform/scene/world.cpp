@@ -44,6 +44,10 @@ void World::Register(GameObject* o) {
   auto& list = byTag_.try_emplace(o->tag_).first->second;
   o->tagIndex_ = list.size();
   list.push_back(o);
+  // The newest object comes last in objects_, so appending keeps the name list in that order.
+  auto& named = byName_.try_emplace(o->name_).first->second;
+  o->nameIndex_ = named.size();
+  named.push_back(o);
 }
 
 void World::OnTagChanged(GameObject* o, const std::string& from, const std::string& to) {
@@ -56,6 +60,23 @@ void World::OnTagChanged(GameObject* o, const std::string& from, const std::stri
   o->tagIndex_ = list.size();
   list.push_back(o);
   componentsDirty_ = true;  // compaction also squeezes the tag lists
+}
+
+void World::OnNameChanged(GameObject* o, const std::string& from, const std::string& to) {
+  if (auto it = byName_.find(std::string_view(from));
+      it != byName_.end() && o->nameIndex_ < it->second.size() && it->second[o->nameIndex_] == o) {
+    it->second[o->nameIndex_] = nullptr;
+    namesDirty_ = true;
+  }
+  // A renamed object keeps its place in objects_, so it goes in among older holders of the name:
+  // usually after all of them (a template's root is renamed right after its build).
+  std::vector<GameObject*>& list = byName_.try_emplace(to).first->second;
+  size_t at = list.size();
+  while (at > 0 && (!list[at - 1] || list[at - 1]->worldIndex_ > o->worldIndex_)) --at;
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), o);
+  for (size_t i = at; i < list.size(); ++i)
+    if (list[i]) list[i]->nameIndex_ = i;
+  componentsDirty_ = true;  // compaction also squeezes the name lists
 }
 
 GameObject* World::CreateGameObject(std::string name, Transform* parent) {
@@ -211,12 +232,18 @@ void World::FreeObject(GameObject* o) {
   }
   if (Transform* p = o->transform()->parent()) std::erase(p->children_, o->transform());
   o->transform()->parent_ = nullptr;
+  Transform::Moved();
   for (auto& owned : o->components_) Unlist(owned.get());
   objects_[o->worldIndex_] = nullptr;
   if (auto it = byTag_.find(std::string_view(o->tag_)); it != byTag_.end() && o->tagIndex_ < it->second.size() &&
                                       it->second[o->tagIndex_] == o) {
     it->second[o->tagIndex_] = nullptr;
     tagsDirty_ = true;
+  }
+  if (auto it = byName_.find(std::string_view(o->name_)); it != byName_.end() && o->nameIndex_ < it->second.size() &&
+                                        it->second[o->nameIndex_] == o) {
+    it->second[o->nameIndex_] = nullptr;
+    namesDirty_ = true;
   }
   componentsDirty_ = true;
   delete o;
@@ -290,14 +317,56 @@ void World::CompactComponents() {
       list.resize(k);
     }
   }
+  if (namesDirty_) {
+    namesDirty_ = false;
+    for (auto it = byName_.begin(); it != byName_.end();) {
+      std::vector<GameObject*>& list = it->second;
+      size_t k = 0;
+      for (GameObject* g : list)
+        if (g) {
+          g->nameIndex_ = k;
+          list[k++] = g;
+        }
+      list.resize(k);
+      // Clones come and go under many names over a mission; drop the emptied ones.
+      if (list.empty()) it = byName_.erase(it);
+      else ++it;
+    }
+  }
 }
 
 // [SECTION] lookups
 
 GameObject* World::Find(std::string_view name) const {
-  for (GameObject* o : objects_)
-    if (o && o->activeInHierarchy() && !o->destroyRequested_ && o->name() == name) return o;
+  auto it = byName_.find(name);
+  if (it == byName_.end()) return nullptr;
+  for (GameObject* o : it->second)
+    if (o && o->activeInHierarchy() && !o->destroyRequested_) return o;
   return nullptr;
+}
+
+std::vector<GameObject*> World::FindAll(std::string_view name) const {
+  std::vector<GameObject*> out;
+  auto it = byName_.find(name);
+  if (it == byName_.end()) return out;
+  for (GameObject* o : it->second)
+    if (o && o->activeInHierarchy() && !o->destroyRequested_) out.push_back(o);
+  return out;
+}
+
+std::vector<GameObject*> World::FindAll(const std::vector<std::string>& names) const {
+  std::vector<GameObject*> out;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i), names[i]) !=
+        names.begin() + static_cast<std::ptrdiff_t>(i))
+      continue;
+    auto it = byName_.find(std::string_view(names[i]));
+    if (it == byName_.end()) continue;
+    for (GameObject* o : it->second)
+      if (o && o->activeInHierarchy() && !o->destroyRequested_) out.push_back(o);
+  }
+  std::sort(out.begin(), out.end(), [](const GameObject* a, const GameObject* b) { return a->worldIndex_ < b->worldIndex_; });
+  return out;
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
@@ -312,6 +381,7 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
   std::vector<GameObject*> out;
   auto it = byTag_.find(tag);
   if (it == byTag_.end()) return out;
+  out.reserve(it->second.size());
   for (GameObject* o : it->second)
     if (o && o->activeInHierarchy() && !o->destroyRequested_) out.push_back(o);
   return out;
@@ -357,12 +427,16 @@ Component* World::FirstOfType(uint32_t id, bool (*isA)(const Component*)) const 
 
 std::vector<Component*> World::AllOfType(uint32_t id, bool (*isA)(const Component*)) const {
   std::vector<Component*> out;
-  for (const Ref<Component>& ref : TypeListFor(id, isA).members)
+  const std::vector<Ref<Component>>& members = TypeListFor(id, isA).members;
+  out.reserve(members.size());
+  for (const Ref<Component>& ref : members)
     if (Component* c = ref.Get(); Findable(c)) out.push_back(c);
-  std::sort(out.begin(), out.end(), [](const Component* a, const Component* b) {
+  auto before = [](const Component* a, const Component* b) {
     if (a->object_ != b->object_) return a->object_->worldIndex_ < b->object_->worldIndex_;
     return a->attachSeq_ < b->attachSeq_;
-  });
+  };
+  // Attach order is usually object order already (cameras, interfaces, directors asked for every frame).
+  if (!std::is_sorted(out.begin(), out.end(), before)) std::sort(out.begin(), out.end(), before);
   return out;
 }
 

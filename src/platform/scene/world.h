@@ -64,7 +64,12 @@ class World {
   void FlushDestroys();
 
   // [SECTION] lookups (active objects only)
+  /// The first active, live object with the name in objects() order, or null.
   GameObject* Find(std::string_view name) const;
+  /// Every active, live object with the name, in objects() order.
+  std::vector<GameObject*> FindAll(std::string_view name) const;
+  /// Every active, live object with any of the names, in objects() order, each once.
+  std::vector<GameObject*> FindAll(const std::vector<std::string>& names) const;
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   /// Calls f(object) for each active, live object with the tag, in FindGameObjectsWithTag order,
@@ -135,6 +140,7 @@ class World {
   void OnDeactivated(GameObject* o);
   void QueueStart(Component* c);
   void OnTagChanged(GameObject* o, const std::string& from, const std::string& to);
+  void OnNameChanged(GameObject* o, const std::string& from, const std::string& to);
   bool building() const { return buildDepth_ > 0; }
   /// Authored interface elements ever attached, in attach order (freed ones read null).
   const std::vector<Ref<Component>>& uiElements() const { return uiElements_; }
@@ -200,6 +206,10 @@ class World {
   };
   std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> byTag_;
   bool tagsDirty_ = false;
+  // Objects by name, each list in objects_ order, so Find skips the rest of the scene; freed
+  // and renamed-away slots are null until compaction.
+  std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> byName_;
+  bool namesDirty_ = false;
   uint64_t timerSeq_ = 0;
   int buildDepth_ = 0;
   float fixedAccumulator_ = 0.0f;
