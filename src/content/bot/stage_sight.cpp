@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <array>
-#include <iterator>
 #include <string_view>
 
 #include "combat/damage_manager.h"
@@ -84,31 +82,15 @@ Box Box::Inset(Vec3 margin) const {
 GameObject* ActiveSurface(const platform::World& world, const Zone& zone) { return world.Find(zone.surface); }
 
 GameObject* AnySurface(const platform::World& world, const Zone** zone) {
-  // One walk over the objects finds what a Find per name would, the first shown object of each:
-  // the pilot asks several times a frame and the ground has thousands of objects.
-  constexpr size_t kCount = std::size(kZones);
-  static const auto kNames = [] {
-    std::array<std::string_view, kCount> names;
-    for (size_t i = 0; i < kCount; ++i) names[i] = kZones[i].surface;
-    return names;
-  }();
-  constexpr std::string_view kShaft = kTunnelShaft;
-  GameObject* surfaces[kCount] = {};
-  for (GameObject* o : world.objects()) {
-    if (!o) continue;
-    const std::string_view name = o->name();
-    // The tunnel shows inside the second station's zone while its surface hides behind the craft.
-    if (name == kShaft && Shown(o)) {
-      if (zone) *zone = &kSecondStation;
-      return o;
-    }
-    for (size_t i = 0; i < kCount; ++i)
-      if (!surfaces[i] && name == kNames[i] && Shown(o)) surfaces[i] = o;
+  // The tunnel shows inside the second station's zone while its surface hides behind the craft.
+  if (GameObject* shaft = world.Find(kTunnelShaft)) {
+    if (zone) *zone = &kSecondStation;
+    return shaft;
   }
-  for (size_t i = 0; i < kCount; ++i) {
-    if (surfaces[i]) {
-      if (zone) *zone = &kZones[i];
-      return surfaces[i];
+  for (const Zone& z : kZones) {
+    if (GameObject* surface = world.Find(z.surface)) {
+      if (zone) *zone = &z;
+      return surface;
     }
   }
   return nullptr;
@@ -152,18 +134,18 @@ bool Killable(const GameObject& o) {
 }
 
 std::vector<GameObject*> Named(const platform::World& world, const std::vector<std::string>& names) {
-  std::vector<GameObject*> out;
-  for (GameObject* o : world.objects())
-    if (std::find(names.begin(), names.end(), o->name()) != names.end() && Killable(*o)) out.push_back(o);
+  std::vector<GameObject*> out = world.FindAll(names);
+  std::erase_if(out, [](const GameObject* o) { return !Killable(*o); });
   return out;
 }
 
 std::vector<GameObject*> WalkerShins(const platform::World& world) {
   std::vector<GameObject*> out;
-  for (GameObject* o : world.objects()) {
-    if (o->name() != "Quadrox(Clone)" || !Shown(o)) continue;
-    for (const char* leg : {"FL", "FR"}) {
-      const std::string path = std::string("Quadrox_Body/") + leg + "_Hinge/" + leg + "_Thigh/" + leg + "_Shin";
+  // Asked every frame for every walker: the paths are spelled once.
+  static constexpr std::string_view kShins[] = {"Quadrox_Body/FL_Hinge/FL_Thigh/FL_Shin",
+                                                "Quadrox_Body/FR_Hinge/FR_Thigh/FR_Shin"};
+  for (GameObject* o : world.FindAll("Quadrox(Clone)")) {
+    for (const std::string_view path : kShins) {
       if (platform::Transform* shin = o->transform()->Find(path); shin && Killable(*shin->gameObject()))
         out.push_back(shin->gameObject());
     }
