@@ -11,6 +11,7 @@
 #include "craft/ai_controller.h"
 #include "content/content.h"
 #include "content/ground/ground_content.h"
+#include "content/kit/mesh_builder.h"
 #include "missions/game_manager.h"
 #include "missions/menu_start_record.h"
 #include "missions/mission_state.h"
@@ -216,6 +217,35 @@ TEST_F(GroundContentTest, StationSurfacesCarryTheTowersTheirMissionsCount) {
   EXPECT_EQ(Tagged(s, "VMII_Tunnel").size(), 1u);
   GameObject* shaft = world->Instantiate("VMII_Shaft", GameManager::kTunnelShaftPosition, Quat::Identity());
   EXPECT_EQ(Tagged(shaft, "ExitVMII_Tunnel").size(), 1u);
+}
+
+// Going down must not stop the flight to build a ground: the scene's loading builds what each
+// planet's or station's surface draws, and what stands and flies on it at once.
+TEST_F(GroundContentTest, PreparedSurfacesBuildNoMeshWhenTheyAppear) {
+  struct Case {
+    const char* placed;
+    const char* surface;
+  };
+  const Case cases[] = {{"planetFrimmal", "FrimmalSurface"}, {"Tavisk", "TaviskSurface"},
+                        {"planetCloudy", "CloudySurface"},   {"PlaneOssaly", "OssalySurface"},
+                        {"Voidmoon", "VoidmoonSurface"},     {"Voidmoon2", "VoidmoonIISurface"},
+                        {"Voidmoon2_NoShield", "VMII_Shaft"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.placed);
+    content::kit::ClearCachedMeshes();
+    content::ground::PrepareSurfaceFor(c.placed);
+    const size_t prepared = content::kit::CachedMeshCount();
+    EXPECT_GT(prepared, 0u);
+    GameObject* s = world->Instantiate(c.surface, Vec3{}, Quat::Identity());
+    ASSERT_NE(s, nullptr);
+    Frames(2);
+    EXPECT_EQ(content::kit::CachedMeshCount(), prepared);
+    world->Destroy(s);
+    Frames(1);
+  }
+  content::kit::ClearCachedMeshes();
+  content::ground::PrepareSurfaceFor("Korvane Flighter");
+  EXPECT_EQ(content::kit::CachedMeshCount(), 0u) << "a craft leads to no surface";
 }
 
 TEST_F(GroundContentTest, TheThreeSkiesLookApart) {

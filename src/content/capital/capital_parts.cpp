@@ -55,17 +55,21 @@ sortie::EnemyDead* Destructible(GameObject* o, Vec3 hitBox, int hp, int score) {
   return dead;
 }
 
-GameObject* Turret(World& w, GameObject* parent, const std::string& name, Vec3 position, int hp, int range,
-                   const kit::ColorFamily& colors) {
-  GameObject* t = Node(w, parent, name, position);
-  t->SetTag("Enemy");
-  Look(t, "capital_turret_" + std::to_string(colors.hull.r), [&colors](MeshBuilder& b) {
+platform::MeshRef TurretMesh(const kit::ColorFamily& colors) {
+  return kit::CachedMesh("capital_turret_" + std::to_string(colors.hull.r), [&colors](MeshBuilder& b) {
     b.Cylinder({0, 0, 0}, 9.0f, 8.0f, 10, colors.hullDark);
     b.UvSphere({0, 4, 0}, 8.0f, 10, 5, colors.hull);
     b.Box({-3, 5, 12}, {1.6f, 1.6f, 18}, colors.hullDark);
     b.Box({3, 5, 12}, {1.6f, 1.6f, 18}, colors.hullDark);
     b.Box({0, 5, 21}, {8.0f, 2.0f, 1.5f}, colors.accent);
   });
+}
+
+GameObject* Turret(World& w, GameObject* parent, const std::string& name, Vec3 position, int hp, int range,
+                   const kit::ColorFamily& colors) {
+  GameObject* t = Node(w, parent, name, position);
+  t->SetTag("Enemy");
+  t->AddComponent<platform::MeshRenderer>(TurretMesh(colors), kit::HullMaterial());
   Destructible(t, {18, 14, 18}, hp, 300);
   auto* look = t->AddComponent<sortie::AILook>();
   look->TargetTag = {"User", "Player"};

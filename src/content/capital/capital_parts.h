@@ -36,6 +36,8 @@ void Solid(GameObject* o, Vec3 size, Vec3 center = {});
 /// A destructible part: hit box, hit points, the death reaction that scores it; only the player's
 /// fire (or no one's) hurts it.
 sortie::EnemyDead* Destructible(GameObject* o, Vec3 hitBox, int hp, int score);
+/// The turret's model in a colour family (shared by every turret of that family).
+platform::MeshRef TurretMesh(const kit::ColorFamily& colors);
 /// A destructible turret that aims at the player and allies within range and fires bolts.
 GameObject* Turret(World& w, GameObject* parent, const std::string& name, Vec3 position, int hp, int range,
                    const kit::ColorFamily& colors);

@@ -11,6 +11,7 @@
 #include "content/flight/flight_interface.h"
 #include "content/flight/scenery_templates.h"
 #include "content/flight/template_names.h"
+#include "content/ground/ground_content.h"
 #include "content/kit/palette.h"
 #include "content/kit/sounds.h"
 #include "content/kit/sprites.h"
@@ -18,6 +19,7 @@
 #include "craft/spawners.h"
 #include "missions/game_manager.h"
 #include "missions/menu_start_record.h"
+#include "missions/mission_tables.h"
 #include "piloting/flight_view.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -183,6 +185,14 @@ void BuildFlightScene(World& w) {
   gm->ossaly_skybox = kit::Sky(kit::SkyLook::DesertDay);
 }
 
+void PrepareMissionSurfaces() {
+  using R = sortie::MenuStartRecord;
+  const auto campaign = R::IsRepublic() ? sortie::Campaign::Republic : sortie::Campaign::Rebellion;
+  for (const std::string& name :
+       sortie::MissionTemplateNames(campaign, R::CurrentMission(), R::CurrentDifficulty(), R::CurrentFighter()))
+    ground::PrepareSurfaceFor(name);
+}
+
 void RegisterFlightScene() {
   RegisterFlightTemplates();
   platform::SceneRecipe recipe;
@@ -204,6 +214,8 @@ void RegisterFlightScene() {
                     kit::SpriteId::LockOn, kit::SpriteId::Locked})
       kit::Sprite(id);
   });
+  // A surface's ground is the largest mesh a mission builds; going down mid-flight should not wait for it.
+  recipe.prepare.push_back(PrepareMissionSurfaces);
   recipe.build = [](World& w) { BuildFlightScene(w); };
   platform::scenes::Register("xflight", std::move(recipe));
 }

@@ -18,6 +18,10 @@ void RegisterFlightScene();
 /// Builds the flight scene's objects into w (the scene recipe; tests call it directly).
 void BuildFlightScene(platform::World& w);
 
+/// Builds, ahead of the flight, the meshes of the surfaces the chosen mission (as the record
+/// holds it) can go down to; the scene's loading runs it.
+void PrepareMissionSurfaces();
+
 /// Registers every template the flight scene and its missions place (idempotent).
 void RegisterFlightTemplates();
 

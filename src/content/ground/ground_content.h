@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "platform/math.h"
 #include "platform/render/sky.h"
@@ -31,6 +32,11 @@ inline constexpr float kOssalyScale = 400.0f;
 inline constexpr float kOssalyGround = -0.71f;
 /// Where the tunnel's pit lies on the second station's surface, in the surface's frame.
 inline constexpr platform::Vec3 kTunnelMouth{925.0f, 0.0f, 6600.0f};
+
+/// Builds the meshes of the surface a placed planet or station leads down to, and of what flies
+/// and stands on it, so a mission pays for them while it loads rather than when the craft goes
+/// down. Other template names do nothing.
+void PrepareSurfaceFor(std::string_view placedTemplate);
 
 /// Registers the planets and stations seen from space with their zone volumes, the surfaces
 /// with their exits, bases, defences and scripts, the tunnel shaft and the ground enemies.

@@ -621,6 +621,48 @@ platform::SkyMaterialRef OssalySkybox() {
   return sky;
 }
 
+void PrepareSurfaceFor(std::string_view placed) {
+  auto walkers = [] {
+    for (auto part : {WalkerBody, WalkerHead, WalkerGun, WalkerHip, WalkerThigh, WalkerShin}) part();
+    GroundBolt();
+  };
+  if (placed == "planetFrimmal") {
+    IceGround();
+    RebelBase();
+    walkers();
+    Transport();
+  } else if (placed == "Tavisk") {
+    ForestGround();
+    RebelBase();
+    Bunker();
+    ShieldGenerator();
+    ShieldDome();
+    walkers();
+  } else if (placed == "planetCloudy") {
+    CloudSea();
+    CloudPlatform();
+    capital::TurretMesh(kit::Family(kit::Side::Drekk));
+    RebelBase();
+    AceFighter();
+    Freighter();
+  } else if (placed == "PlaneOssaly") {
+    OssalyGround();
+    RebelBase();
+    TankHull();
+    TankTurret();
+    LandingCraftHull();
+  } else if (placed == "Voidmoon") {
+    StationPlating(1);
+    LaserTower();
+  } else if (placed == "Voidmoon2" || placed == "Voidmoon2_NoShield") {
+    StationPlating(2);
+    LaserTower();
+    TunnelDoor();
+    TunnelShaft();
+    Reactor();
+  }
+}
+
 void RegisterGroundContent() {
   using platform::templates::Register;
   Register("GroundBolt", Bolt);

@@ -434,9 +434,19 @@ void MeshBuilder::Clear() {
   mirrored_ = false;
 }
 
-platform::MeshRef CachedMesh(std::string_view name, const std::function<void(MeshBuilder&)>& build) {
+namespace {
+NamedCache<const platform::Mesh>& MeshCache() {
   static NamedCache<const platform::Mesh> cache;
-  return cache.Get(name, [&] {
+  return cache;
+}
+}  // namespace
+
+size_t CachedMeshCount() { return MeshCache().size(); }
+
+void ClearCachedMeshes() { MeshCache().Clear(); }
+
+platform::MeshRef CachedMesh(std::string_view name, const std::function<void(MeshBuilder&)>& build) {
+  return MeshCache().Get(name, [&] {
     MeshBuilder b;
     build(b);
     return b.Build(std::string(name));

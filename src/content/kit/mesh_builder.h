@@ -166,5 +166,9 @@ class MeshBuilder {
 
 /// A mesh built once per name and shared afterwards (same name, same MeshRef).
 platform::MeshRef CachedMesh(std::string_view name, const std::function<void(MeshBuilder&)>& build);
+/// How many meshes CachedMesh holds (tests check what a step builds).
+size_t CachedMeshCount();
+/// Forgets every cached mesh; holders keep theirs (tests start from an empty cache).
+void ClearCachedMeshes();
 
 }  // namespace content::kit
