@@ -1,7 +1,10 @@
 #include "targeting/indicator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string_view>
 
 #include "missions/menu_start_record.h"
 #include "missions/mission_state.h"
@@ -19,6 +22,24 @@ using platform::Vec2;
 using platform::Vec3;
 
 namespace {
+
+/// Camera::WorldToScreenPoint with the camera's matrices worked out once for a pass's markers
+/// (the same arithmetic, so the same pixels).
+struct ScreenPoints {
+  ScreenPoints(const platform::Camera& cam, Vec2 screen)
+      : view(cam.ViewMatrix()), projection(cam.ProjectionMatrix(screen)), viewport(cam.viewport), screen(screen) {}
+  Vec3 At(Vec3 worldPos) const {
+    const Vec3 v = view.MultiplyPoint3x4(worldPos);
+    const platform::Vec4 clip = projection * platform::Vec4{v.x, v.y, v.z, 1.0f};
+    float w = clip.w;
+    if (std::fabs(w) < 1e-9f) w = 1e-9f;
+    const Vec3 vp{(clip.x / w) * 0.5f + 0.5f, (clip.y / w) * 0.5f + 0.5f, v.z};
+    return {(viewport.x + vp.x * viewport.width) * screen.x, (viewport.y + vp.y * viewport.height) * screen.y, vp.z};
+  }
+  platform::Mat4 view, projection;
+  Rect viewport;
+  Vec2 screen;
+};
 
 // Half of a screen side in whole pixels, as the layout centres things.
 float HalfPixels(float side) { return static_cast<float>(static_cast<int>(side) / 2); }
@@ -49,15 +70,30 @@ void Indicator::DrawNavEnemy() {
   if (!cam) return;
   const Vec3 here = transform()->position();
   const Vec3 forward = transform()->forward();
+  std::optional<ScreenPoints> points;
+  // Walked in place rather than listed: the markers are redrawn every pass.
   for (size_t i = 0; i < TargetTag.size(); ++i) {
-    for (platform::GameObject* o : world()->FindGameObjectsWithTag(TargetTag[i])) {
-      const Vec3 offset = o->transform()->position() - here;
+    const platform::TextureRef* image = i < NavTexture.size() && NavTexture[i] ? &NavTexture[i] : nullptr;
+    world()->ForEachWithTag(TargetTag[i], [&](platform::GameObject* o) {
+      const Vec3 pos = o->transform()->position();
+      const Vec3 offset = pos - here;
       const float distance = offset.Magnitude();
       const Vec3 dir = distance > 0.00001f ? offset / distance : Vec3{};
-      if (Vec3::Dot(dir, forward) >= 0.7f && distance < DistanceSee)
-        DrawTargetLockon(cam, o->transform(), static_cast<int>(i));
-    }
+      if (!image || !(Vec3::Dot(dir, forward) >= 0.7f && distance < DistanceSee)) return;
+      if (!(Vec3::Dot((pos - cam->transform()->position()).Normalized(), cam->transform()->forward()) > 0.5f)) return;
+      if (!points) points.emplace(*cam, world()->screenSize());
+      DrawMarker(points->At(pos), *image);
+    });
   }
+}
+
+void Indicator::DrawMarker(Vec3 sp, const platform::TextureRef& image) {
+  platform::World& w = *world();
+  const Vec2 screen = w.screenSize();
+  const int halfW = image->width() / 2, halfH = image->height() / 2;
+  w.gui.DrawTexture(Rect{sp.x - static_cast<float>(halfW), (screen.y - sp.y) - static_cast<float>(halfH),
+                         Width(image), Height(image)},
+                    image);
 }
 
 void Indicator::DrawTargetLockon(platform::Transform* target, int type) {
@@ -72,12 +108,7 @@ void Indicator::DrawTargetLockon(const platform::Camera* cam, platform::Transfor
   const Vec3 pos = target->position();
   if (!(Vec3::Dot((pos - cam->transform()->position()).Normalized(), cam->transform()->forward()) > 0.5f)) return;
 
-  const Vec2 screen = w.screenSize();
-  const Vec3 sp = cam->WorldToScreenPoint(pos, screen);
-  const int halfW = image->width() / 2, halfH = image->height() / 2;
-  w.gui.DrawTexture(Rect{sp.x - static_cast<float>(halfW), (screen.y - sp.y) - static_cast<float>(halfH),
-                         Width(image), Height(image)},
-                    image);
+  DrawMarker(cam->WorldToScreenPoint(pos, w.screenSize()), image);
 }
 
 void Indicator::OnGUI() {
@@ -135,10 +166,36 @@ void ModernIndicator::Start() {
   hliney = HalfPixels(H) - hlineh / 2.0f;
 }
 
+namespace {
+/// Writes the speed read-out into buf (two decimals and " SPD"); returns its length.
+size_t FormatSpeed(char (&buf)[48], float speed) {
+  // A float times 100 is exact in a double, and rounding it to the nearest whole number, ties to
+  // even, is what printf's "%.2f" does; the read-out is redrawn every pass, printf is slow.
+  if (!std::signbit(speed) && speed < 1e9f) {
+    auto hundredths = static_cast<unsigned long long>(std::nearbyint(static_cast<double>(speed) * 100.0));
+    char digits[24];
+    size_t count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + hundredths % 10);
+      hundredths /= 10;
+    } while (hundredths > 0 || count < 3);
+    size_t n = 0;
+    while (count > 2) buf[n++] = digits[--count];
+    buf[n++] = '.';
+    buf[n++] = digits[1];
+    buf[n++] = digits[0];
+    for (const char c : std::string_view(" SPD")) buf[n++] = c;
+    buf[n] = '\0';
+    return n;
+  }
+  const int n = std::snprintf(buf, sizeof buf, "%.2f SPD", static_cast<double>(speed));
+  return n < 0 ? 0 : std::min(static_cast<size_t>(n), sizeof buf - 1);
+}
+}  // namespace
+
 std::string ModernIndicator::SpeedText(float speed) {
   char buf[48];
-  std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(speed));
-  return std::string(buf) + " SPD";
+  return std::string(buf, FormatSpeed(buf, speed));
 }
 
 void ModernIndicator::OnGUI() {
@@ -182,7 +239,8 @@ void ModernIndicator::OnGUI() {
     const float shown = std::min({v, static_cast<float>(MaxSpeed), kBarSpeedCap});
     gui.DrawTexture(Rect{speed2_x, speed2_y, speed_w * shown / static_cast<float>(MaxSpeed), speed2_h}, gui_speed);
   }
-  gui.Label(Rect{speed_x, speed_y, speed_w, speed_h}, SpeedText(v), &label);
+  char text[48];
+  gui.Label(Rect{speed_x, speed_y, speed_w, speed_h}, std::string_view(text, FormatSpeed(text, v)), &label);
   gui.skin = keptSkin;
 }
 

@@ -50,6 +50,8 @@ class Indicator : public CockpitCameras {
  private:
   // The markers of one pass share one camera lookup (the lookup walks the whole scene).
   void DrawTargetLockon(const platform::Camera* cam, platform::Transform* target, int type);
+  /// Draws a marker image centred on a screen point (y up).
+  void DrawMarker(platform::Vec3 screenPoint, const platform::TextureRef& image);
 };
 
 /// The cockpit overlay: frame, target markers, a reticle turned with the craft's roll and the

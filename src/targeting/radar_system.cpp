@@ -10,6 +10,10 @@ using platform::Rect;
 using platform::Vec2;
 using platform::Vec3;
 
+namespace {
+const platform::TextureRef kNoTexture;
+}  // namespace
+
 void RadarSystem::Start() {
   show_radar = false;
   const Vec2 screen = world()->screenSize();
@@ -47,24 +51,35 @@ Vec2 RadarSystem::ConvertToNavPosition(Vec3 p) const {
   return {inposition.x + ((p.x - q.x) + half) / Scale, inposition.y + (half - (p.z - q.z)) / Scale};
 }
 
+RadarSystem::NavMarks RadarSystem::Marks(const platform::GameObject& player, const platform::TextureRef& image) const {
+  NavMarks m;
+  m.image = &image;
+  m.player = player.transform()->position();
+  m.centre = Centre();
+  const float s = Scale > 1.0f ? Scale : 1.0f;
+  m.w = static_cast<float>(image->width()) / s;
+  m.h = static_cast<float>(image->height()) / s;
+  m.halfImage = static_cast<float>(image->width() / 2);
+  return m;
+}
+
+void RadarSystem::DrawMark(const NavMarks& m, Vec3 p) {
+  const Vec3& q = m.player;
+  if (!(Vec3::Distance(p, q) <= Distance * Scale)) return;
+  // As ConvertToNavPosition, with the player's position read once per pass.
+  const float half = Size * Scale * 0.5f;
+  const Vec2 at{inposition.x + ((p.x - q.x) + half) / Scale, inposition.y + (half - (p.z - q.z)) / Scale};
+  // Leave out markers that would cross the circle's edge.
+  if (!(Vec2::Distance(at, m.centre) + m.halfImage < Size * 0.5f)) return;
+  world()->gui.DrawTexture(Rect{at.x - m.w / 2.0f, at.y - m.h / 2.0f, m.w, m.h}, *m.image);
+}
+
 void RadarSystem::DrawNav(const std::vector<platform::GameObject*>& objects, const platform::TextureRef& image) {
   const platform::GameObject* player = Player.Get();
   if (!player || !image) return;
-  const Vec3 q = player->transform()->position();
-  const Vec2 centre = Centre();
-  const float s = Scale > 1.0f ? Scale : 1.0f;
-  const float w = static_cast<float>(image->width()) / s, h = static_cast<float>(image->height()) / s;
-  const float halfImage = static_cast<float>(image->width() / 2);
-  platform::Gui& gui = world()->gui;
-  for (platform::GameObject* o : objects) {
-    if (!o) continue;
-    const Vec3 p = o->transform()->position();
-    if (!(Vec3::Distance(p, q) <= Distance * Scale)) continue;
-    const Vec2 m = ConvertToNavPosition(p);
-    // Leave out markers that would cross the circle's edge.
-    if (!(Vec2::Distance(m, centre) + halfImage < Size * 0.5f)) continue;
-    gui.DrawTexture(Rect{m.x - w / 2.0f, m.y - h / 2.0f, w, h}, image);
-  }
+  const NavMarks marks = Marks(*player, image);
+  for (platform::GameObject* o : objects)
+    if (o) DrawMark(marks, o->transform()->position());
 }
 
 void RadarSystem::OnGUI() {
@@ -80,8 +95,13 @@ void RadarSystem::OnGUI() {
   const Vec2 centre = Centre();
   if (MapRotation) gui.RotateAroundPivot(-heading, centre);
 
-  for (size_t i = 0; i < EnemyTag.size(); ++i)
-    DrawNav(world()->FindGameObjectsWithTag(EnemyTag[i]), i < Navtexture.size() ? Navtexture[i] : nullptr);
+  // The tagged objects are walked in place: the radar redraws every pass.
+  for (size_t i = 0; i < EnemyTag.size(); ++i) {
+    const platform::TextureRef& image = i < Navtexture.size() ? Navtexture[i] : kNoTexture;
+    if (!player || !image) continue;
+    const NavMarks marks = Marks(*player, image);
+    world()->ForEachWithTag(EnemyTag[i], [&](platform::GameObject* o) { DrawMark(marks, o->transform()->position()); });
+  }
 
   if (NavBG) gui.DrawTexture(Rect{inposition.x, inposition.y, Size, Size}, NavBG);
 

@@ -55,6 +55,17 @@ class RadarSystem : public platform::Component, public RadarSystemState {
   void DrawNav(const std::vector<platform::GameObject*>& objects, const platform::TextureRef& image);
   /// Centre of the radar square, pixels.
   platform::Vec2 Centre() const { return inposition + platform::Vec2{Size / 2.0f, Size / 2.0f}; }
+
+ private:
+  /// What every marker of one tag shares in a pass.
+  struct NavMarks {
+    const platform::TextureRef* image = nullptr;
+    platform::Vec3 player{};
+    platform::Vec2 centre{};
+    float w = 0.0f, h = 0.0f, halfImage = 0.0f;
+  };
+  NavMarks Marks(const platform::GameObject& player, const platform::TextureRef& image) const;
+  void DrawMark(const NavMarks& m, platform::Vec3 p);
 };
 
 }  // namespace sortie

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -438,6 +440,18 @@ TEST_F(CockpitOverlay, SpeedReadOutAndBar) {
   world->RunInterface();
   EXPECT_TRUE(Draws(bar).empty());
   EXPECT_EQ(Commands().size(), 1u);
+}
+
+// The read-out rounds exactly as printf's "%.2f" does, ties and long fractions included.
+TEST(SpeedText, ReadsAsPrintfWould) {
+  std::vector<float> speeds = {0.0f, -0.0f, 0.005f, 0.015f, 0.125f, 0.375f, 2.675f, 1.005f, 0.994999f,
+                               9.995f, 99.995f, 199.125f, 209.999f, 1e7f + 0.5f, 3e9f, -1.25f};
+  for (int i = 0; i < 4000; ++i) speeds.push_back(static_cast<float>(i) * 0.0625f + static_cast<float>(i % 7) * 0.001f);
+  for (float v : speeds) {
+    char want[64];
+    std::snprintf(want, sizeof want, "%.2f SPD", static_cast<double>(v));
+    ASSERT_EQ(ModernIndicator::SpeedText(v), want) << v;
+  }
 }
 
 TEST_F(CockpitOverlay, ReadOutWithoutABodyShowsZero) {
