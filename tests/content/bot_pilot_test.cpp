@@ -213,3 +213,46 @@ TEST_F(BotFireWindow, FiresWhenTheBoltsMeetWhatCanBeHit) {
 }
 
 }  // namespace
+
+namespace {
+
+struct BreakCase {
+  const char* why;
+  bool target;           ///< the craft close ahead is the one being shot at
+  float stillAt, doneAt; ///< seconds after which the pilot is still breaking off, and no longer
+};
+
+class BotBreakOff : public BotFireWindow {};
+
+TEST_F(BotBreakOff, PassesTheTargetBrieflyAndTurnsAwayFromAnythingElseForLonger) {
+  // Past the target it turns back soon, to shoot again; from anything else about to fill the
+  // windscreen it stays turned away longer.
+  const BreakCase cases[] = {{"the target", true, 0.5f, 0.9f}, {"another craft", false, 1.1f, 1.5f}};
+  for (const BreakCase& c : cases) {
+    SCOPED_TRACE(c.why);
+    GameObject* near = QuietScene({0, 0, c.target ? 50.0f : 35.0f});
+    GameObject* player = world->FindWithTag("User");
+    GameObject* shot = c.target ? near : Place({"Drekk Interceptor", {0, 0, 600}, false});
+    BotPilot bot(*world);
+    bot.SetObjective(std::make_unique<Given>(shot));
+    bot.Drive();
+    ASSERT_TRUE(bot.last().breakingOff);
+    // Gone from close by at once: only the turn away already chosen is left to run out.
+    near->transform()->SetPosition(player->transform()->TransformPoint({0, 0, 3000}));
+    const float start = world->time.time;
+    bool still = false, done = false;
+    while (world->time.time - start < c.doneAt + 0.05f) {
+      host->RunFrame();
+      bot.Drive();
+      const float t = world->time.time - start;
+      if (t >= c.stillAt - 0.02f && t <= c.stillAt) still = bot.last().breakingOff;
+      if (t >= c.doneAt) done = !bot.last().breakingOff;
+    }
+    EXPECT_TRUE(still);
+    EXPECT_TRUE(done);
+    for (GameObject* o : world->FindGameObjectsWithTag("Enemy")) world->Destroy(o);
+    host->RunFrame();
+  }
+}
+
+}  // namespace

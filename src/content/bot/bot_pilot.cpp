@@ -336,16 +336,17 @@ void BotPilot::Drive() {
              platform::Clamp(err.y / settings_.fullDeflection + feed.y, -1.0f, 1.0f)};
 
   // Anything about to fill the windscreen, or the target itself at point-blank range: pull away.
-  auto avoid = [&](const Vec3& other) {
+  auto avoid = [&](const Vec3& other, float seconds) {
     const Vec3 local = toLocal * (other - here);
     if (local.z <= 0.0f) return;
     // The way out is kept once chosen: picked again each frame it flips as the nose swings past.
     if (breakOffUntil_ < now) breakOffStick_ = {-Sign(local.x), local.y > 0.0f ? 1.0f : -1.0f};
-    breakOffUntil_ = now + settings_.breakOffTime;
+    breakOffUntil_ = std::max(breakOffUntil_, now + seconds);
   };
   for (const char* tag : {"Enemy", "Player"})
     for (GameObject* o : world_.FindGameObjectsWithTag(tag))
-      if (Vec3::Distance(o->transform()->position(), here) < kAvoidRange) avoid(o->transform()->position());
+      if (Vec3::Distance(o->transform()->position(), here) < kAvoidRange)
+        avoid(o->transform()->position(), settings_.breakOffTime);
   // A slow target mounted on something bigger (a turret, a ship's part) is attacked in runs.
   const bool fixedTarget = target && target->velocity.Magnitude() < kFixedSpeed && goalTarget->transform()->parent();
   const float speed = std::max(ownVelocity_.Magnitude(), 40.0f);
@@ -355,7 +356,7 @@ void BotPilot::Drive() {
   const float pullOut =
       fixedTarget ? std::max(settings_.breakOffRange, speed * settings_.pullOutTime * dive) : settings_.breakOffRange;
   if (d.hasTarget && distance < pullOut && breakOffUntil_ < now) {
-    avoid(aim);
+    avoid(aim, fixedTarget ? settings_.breakOffTime : settings_.passTime);
     if (fixedTarget) {
       extendFrom_ = target->object;
       extendUntil_ = now + settings_.runTime;

@@ -33,8 +33,9 @@ class BotPilot {
     float fireRange = 650.0f;
     float fireCone = 0.8f;        ///< degrees off the lead point, at least
     float fullDeflection = 3.0f;  ///< degrees of error that call for a full stick
-    float breakOffRange = 70.0f;
-    float breakOffTime = 1.3f;
+    float breakOffRange = 55.0f;
+    float breakOffTime = 1.3f;    ///< away from anything about to fill the windscreen
+    float passTime = 0.7f;        ///< past a craft shot at from close by, before turning back onto it
     float leash = 900.0f;         ///< how far from the battle centre it strays before turning back
     float floorLookAhead = 2.5f;  ///< seconds of sink rate that must stay above the goal's floor
     float waypointReach = 60.0f;  ///< a waypoint closer than this counts as flown through
