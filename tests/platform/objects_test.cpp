@@ -395,3 +395,60 @@ TEST_F(Objects, NestedPosesFollowEveryMoveOfTheirParents) {
 }
 
 }  // namespace
+
+namespace {
+
+// However many objects and components are freed between frames, the survivors update in the
+// order they were made and objects() lists them in that order, without gaps.
+class Ticker : public Component {
+ public:
+  explicit Ticker(std::vector<int>* log, int id) : log_(log), id_(id) {}
+  void Update() override { log_->push_back(id_); }
+
+ private:
+  std::vector<int>* log_;
+  int id_;
+};
+
+TEST_F(Objects, SurvivorsKeepTheirOrderThroughFrees) {
+  std::vector<int> ran;
+  struct Made {
+    Ref<GameObject> object;
+    Ref<Component> ticker;
+    int id;
+  };
+  std::vector<Made> made;
+  Random pick(5);
+  int next = 0;
+  for (int round = 0; round < 300; ++round) {
+    for (int n = pick.Range(0, 4); n > 0; --n) {
+      GameObject* o = Make("t");
+      made.push_back({o, o->AddComponent<Ticker>(&ran, next), next});
+      ++next;
+    }
+    for (int n = pick.Range(0, 3); n > 0 && !made.empty(); --n) {
+      const Made& m = made[static_cast<size_t>(pick.Range(0, static_cast<int>(made.size())))];
+      if (pick.Range(0, 2) == 0) {
+        if (GameObject* o = m.object.Get()) world->Destroy(o);
+      } else if (Component* c = m.ticker.Get()) {
+        world->Destroy(c);
+      }
+    }
+    Frames(1);  // frees, then the next frame runs the survivors
+    ran.clear();
+    Frames(1);
+    std::vector<int> want;
+    for (const Made& m : made)
+      if (m.ticker) want.push_back(m.id);
+    ASSERT_EQ(ran, want) << "round " << round;
+    std::vector<GameObject*> alive;
+    for (const Made& m : made)
+      if (m.object) alive.push_back(m.object.Get());
+    std::vector<GameObject*> listed;
+    for (GameObject* o : world->objects())
+      if (o->name() == "t") listed.push_back(o);
+    ASSERT_EQ(listed, alive) << "round " << round;
+  }
+}
+
+}  // namespace

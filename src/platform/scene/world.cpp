@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 
 #include "platform/gui/ui_elements.h"
 #include "platform/log.h"
@@ -17,6 +18,7 @@ World* World::Current() { return gCurrent; }
 void World::SetCurrent(World* w) { gCurrent = w; }
 
 World::World(uint64_t seed) : random(seed), physics_(std::make_unique<PhysicsWorld>(*this)) {
+  std::fill(std::begin(firstHookHole_), std::end(firstHookHole_), SIZE_MAX);
   if (!gCurrent) gCurrent = this;
 }
 
@@ -62,12 +64,15 @@ void World::OnTagChanged(GameObject* o, const std::string& from, const std::stri
   componentsDirty_ = true;  // compaction also squeezes the tag lists
 }
 
+void World::LeaveNameHole(std::vector<GameObject*>& list, size_t at) {
+  list[at] = nullptr;
+  if (namesWithHoles_.empty() || namesWithHoles_.back() != &list) namesWithHoles_.push_back(&list);
+}
+
 void World::OnNameChanged(GameObject* o, const std::string& from, const std::string& to) {
   if (auto it = byName_.find(std::string_view(from));
-      it != byName_.end() && o->nameIndex_ < it->second.size() && it->second[o->nameIndex_] == o) {
-    it->second[o->nameIndex_] = nullptr;
-    namesDirty_ = true;
-  }
+      it != byName_.end() && o->nameIndex_ < it->second.size() && it->second[o->nameIndex_] == o)
+    LeaveNameHole(it->second, o->nameIndex_);
   // A renamed object keeps its place in objects_, so it goes in among older holders of the name:
   // usually after all of them (a template's root is renamed right after its build).
   std::vector<GameObject*>& list = byName_.try_emplace(to).first->second;
@@ -235,16 +240,15 @@ void World::FreeObject(GameObject* o) {
   Transform::Moved();
   for (auto& owned : o->components_) Unlist(owned.get());
   objects_[o->worldIndex_] = nullptr;
+  firstObjectHole_ = std::min(firstObjectHole_, o->worldIndex_);
   if (auto it = byTag_.find(std::string_view(o->tag_)); it != byTag_.end() && o->tagIndex_ < it->second.size() &&
                                       it->second[o->tagIndex_] == o) {
     it->second[o->tagIndex_] = nullptr;
     tagsDirty_ = true;
   }
   if (auto it = byName_.find(std::string_view(o->name_)); it != byName_.end() && o->nameIndex_ < it->second.size() &&
-                                        it->second[o->nameIndex_] == o) {
-    it->second[o->nameIndex_] = nullptr;
-    namesDirty_ = true;
-  }
+                                        it->second[o->nameIndex_] == o)
+    LeaveNameHole(it->second, o->nameIndex_);
   componentsDirty_ = true;
   delete o;
 }
@@ -279,31 +283,36 @@ void World::FlushDestroys() {
 
 void World::Unlist(Component* c) {
   for (int h = 0; h < kHookCount; ++h)
-    if ((c->hooks_ & (1u << h)) && c->hookIndex_[h] < hookLists_[h].size() && hookLists_[h][c->hookIndex_[h]] == c)
+    if ((c->hooks_ & (1u << h)) && c->hookIndex_[h] < hookLists_[h].size() && hookLists_[h][c->hookIndex_[h]] == c) {
       hookLists_[h][c->hookIndex_[h]] = nullptr;
+      firstHookHole_[h] = std::min(firstHookHole_[h], c->hookIndex_[h]);
+    }
 }
 
 void World::CompactComponents() {
   if (!componentsDirty_) return;
   componentsDirty_ = false;
+  // Only the part from the first hole on moves; the front of each list keeps its places.
   for (int h = 0; h < kHookCount; ++h) {
     std::vector<Component*>& list = hookLists_[h];
-    size_t k = 0;
-    for (Component* c : list)
-      if (c) {
+    size_t k = std::min(firstHookHole_[h], list.size());
+    for (size_t r = k; r < list.size(); ++r)
+      if (Component* c = list[r]) {
         c->hookIndex_[h] = k;
         list[k++] = c;
       }
     list.resize(k);
+    firstHookHole_[h] = SIZE_MAX;
   }
   for (uint32_t id : builtTypeLists_) std::erase_if(typeLists_[id].members, [](const Ref<Component>& r) { return !r; });
-  size_t w = 0;
-  for (size_t r = 0; r < objects_.size(); ++r)
+  size_t w = std::min(firstObjectHole_, objects_.size());
+  for (size_t r = w; r < objects_.size(); ++r)
     if (GameObject* o = objects_[r]) {
       o->worldIndex_ = w;
       objects_[w++] = o;
     }
   objects_.resize(w);
+  firstObjectHole_ = SIZE_MAX;
   std::erase_if(uiElements_, [](const Ref<Component>& r) { return !r; });
   if (tagsDirty_) {
     tagsDirty_ = false;
@@ -317,22 +326,17 @@ void World::CompactComponents() {
       list.resize(k);
     }
   }
-  if (namesDirty_) {
-    namesDirty_ = false;
-    for (auto it = byName_.begin(); it != byName_.end();) {
-      std::vector<GameObject*>& list = it->second;
-      size_t k = 0;
-      for (GameObject* g : list)
-        if (g) {
-          g->nameIndex_ = k;
-          list[k++] = g;
-        }
-      list.resize(k);
-      // Clones come and go under many names over a mission; drop the emptied ones.
-      if (list.empty()) it = byName_.erase(it);
-      else ++it;
-    }
+  // A list may be listed twice; squeezing it again finds no hole.
+  for (std::vector<GameObject*>* list : namesWithHoles_) {
+    size_t k = 0;
+    for (GameObject* g : *list)
+      if (g) {
+        g->nameIndex_ = k;
+        (*list)[k++] = g;
+      }
+    list->resize(k);
   }
+  namesWithHoles_.clear();
 }
 
 // [SECTION] lookups

@@ -189,6 +189,9 @@ class World {
   // Per frame hook, the components whose type overrides it, in attach order; freed slots are
   // null until compaction.
   std::vector<Component*> hookLists_[kHookCount];
+  // Lowest freed slot of objects_ and of each hook list since the last compaction.
+  size_t firstObjectHole_ = SIZE_MAX;
+  size_t firstHookHole_[kHookCount];
   mutable std::vector<TypeList> typeLists_;  // by detail::TypeListId
   mutable std::vector<uint32_t> builtTypeLists_;
   uint64_t attachSeq_ = 0;
@@ -207,9 +210,11 @@ class World {
   std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> byTag_;
   bool tagsDirty_ = false;
   // Objects by name, each list in objects_ order, so Find skips the rest of the scene; freed
-  // and renamed-away slots are null until compaction.
+  // and renamed-away slots are null until compaction, which squeezes only the lists with holes
+  // (lists are never erased, so these pointers stay valid).
   std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> byName_;
-  bool namesDirty_ = false;
+  std::vector<std::vector<GameObject*>*> namesWithHoles_;
+  void LeaveNameHole(std::vector<GameObject*>& list, size_t at);
   uint64_t timerSeq_ = 0;
   int buildDepth_ = 0;
   float fixedAccumulator_ = 0.0f;
