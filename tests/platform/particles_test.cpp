@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/world_fixture.h"
 
 namespace {
@@ -66,6 +68,38 @@ TEST_F(ParticlesTest, EmissionStopsAtTheCapAndResumesAsParticlesDie) {
   Frames(60);
   EXPECT_EQ(e->particleCount(), 5);  // old ones died and new ones took their place
   for (const platform::Particle& p : e->particles()) EXPECT_LT(p.age, 0.5f);
+}
+
+// A steady stream for a long time: the oldest die first frame after frame, and the ones left are
+// exactly the last lifetime's worth, oldest first, each where its age puts it.
+TEST_F(ParticlesTest, SteadyStreamKeepsTheLastLifetimeOfParticlesInBirthOrder) {
+  ParticleEmitter* e = Straight({0, 100, 0});
+  e->gravity = {};
+  e->maxParticles = 1000;
+  e->emissionRate = 600.0f;  // ten a frame
+  e->startLifetime = 0.5f;   // thirty frames
+  Frames(1);
+  for (int frame = 0; frame < 240; ++frame) {
+    Frames(1);
+    if (frame < 40) continue;
+    const std::vector<platform::Particle>& live = e->particles();
+    ASSERT_EQ(e->particleCount(), 300) << "frame " << frame;
+    ASSERT_EQ(live.size(), 300u);
+    for (size_t i = 0; i < live.size(); ++i) {
+      ASSERT_LT(live[i].age, 0.5f);
+      if (i > 0) {
+        ASSERT_GE(live[i - 1].age, live[i].age) << "frame " << frame;
+      }
+      ASSERT_NEAR(live[i].position.z, 10.0f * live[i].age, 1e-3f);
+    }
+  }
+  e->Stop();
+  Frames(31);
+  EXPECT_EQ(e->particleCount(), 0);
+  EXPECT_FALSE(e->isAlive());
+  e->Play();
+  Frames(2);
+  EXPECT_EQ(e->particleCount(), 20) << "a fresh stream after the old one died out";
 }
 
 TEST_F(ParticlesTest, ParticlesOfDifferentLifetimesBornTogetherDieEachAtItsOwnTime) {

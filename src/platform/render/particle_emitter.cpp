@@ -20,16 +20,17 @@ void ParticleEmitter::Stop() { playing_ = false; }
 
 void ParticleEmitter::Clear() {
   particles_.clear();
+  head_ = 0;
   cohorts_.clear();
 }
 
 const std::vector<Particle>& ParticleEmitter::particles() const {
-  view_.resize(particles_.size());
-  size_t i = 0;
+  view_.resize(particles_.size() - head_);
+  size_t i = head_;
   for (const Cohort& c : cohorts_) {
     for (const size_t end = i + c.count; i < end; ++i) {
       const Particle& born = particles_[i];
-      Particle& p = view_[i];
+      Particle& p = view_[i - head_];
       p = born;
       p.age = c.age;
       p.velocity = born.velocity + gravity * c.age;
@@ -47,7 +48,7 @@ void ParticleEmitter::Emit(int n) {
 }
 
 void ParticleEmitter::Spawn() {
-  if (static_cast<int>(particles_.size()) >= maxParticles) return;
+  if (static_cast<int>(particles_.size() - head_) >= maxParticles) return;
   Random& rng = random();
   Particle p;
   Vec3 dir = Vec3::Forward();
@@ -92,7 +93,7 @@ void ParticleEmitter::Spawn() {
 void ParticleEmitter::Update() {
   float dt = time().deltaTime;
   if (dt <= 0.0f) return;
-  size_t from = 0, to = 0, kept = 0;
+  size_t from = head_, to = head_, kept = 0;
   for (Cohort& c : cohorts_) {
     const size_t n = c.count;
     c.age += dt;
@@ -102,11 +103,21 @@ void ParticleEmitter::Update() {
                                 particles_.begin() + static_cast<ptrdiff_t>(to));
       to += n;
       cohorts_[kept++] = c;
+    } else if (kept == 0) {
+      head_ += n;  // nothing younger has been kept yet: the live ones simply start later
+      to = head_;
     }
     from += n;
   }
   particles_.resize(to);
   cohorts_.resize(kept);
+  if (head_ == particles_.size()) {
+    particles_.clear();
+    head_ = 0;
+  } else if (head_ >= 64 && head_ * 2 >= particles_.size()) {
+    particles_.erase(particles_.begin(), particles_.begin() + static_cast<ptrdiff_t>(head_));
+    head_ = 0;
+  }
   if (!playing_) return;
   playTime_ += dt;
   if (!loop && playTime_ > duration) {

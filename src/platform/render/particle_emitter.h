@@ -47,10 +47,10 @@ class ParticleEmitter final : public Component {
   /// Emits n particles at once.
   void Emit(int n);
   bool isPlaying() const { return playing_; }
-  bool isAlive() const { return playing_ || !particles_.empty(); }
+  bool isAlive() const { return playing_ || particles_.size() > head_; }
   /// The live particles as they are now; valid until the emitter next changes.
   const std::vector<Particle>& particles() const;
-  int particleCount() const { return static_cast<int>(particles_.size()); }
+  int particleCount() const { return static_cast<int>(particles_.size() - head_); }
 
   void Awake() override;
   void Update() override;
@@ -70,6 +70,9 @@ class ParticleEmitter final : public Component {
   // Stored as born (position and velocity at birth) and aged each frame; where they have got to
   // is worked out only when someone looks, since most frames of a headless run nobody does.
   std::vector<Particle> particles_;
+  // The live particles start here: runs that die first, at the front, are stepped over rather
+  // than moving every younger particle down each frame; the dead front is cut off now and then.
+  size_t head_ = 0;
   mutable std::vector<Particle> view_;
   bool playing_ = false;
   float emitAccumulator_ = 0.0f;
