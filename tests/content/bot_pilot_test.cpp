@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "combat/damage_manager.h"
 #include "content/bot/bot_pilot.h"
@@ -250,6 +252,95 @@ TEST_F(BotBreakOff, PassesTheTargetBrieflyAndTurnsAwayFromAnythingElseForLonger)
     }
     EXPECT_TRUE(still);
     EXPECT_TRUE(done);
+    for (GameObject* o : world->FindGameObjectsWithTag("Enemy")) world->Destroy(o);
+    host->RunFrame();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+struct HullCase {
+  const char* why;
+  std::vector<std::pair<Vec3, Vec3>> boxes;  ///< (middle, size) in the craft's frame at the start
+};
+
+class BotHull : public BotFireWindow {
+ protected:
+  /// A quiet scene with the craft at full cruise toward a target far ahead.
+  GameObject* UpToSpeed(BotPilot& bot) {
+    GameObject* target = QuietScene({0, 0, 1200});
+    bot.SetObjective(std::make_unique<Given>(target));
+    // Up to speed first: the hull shows up close ahead of a craft at full cruise.
+    for (int i = 0; i < 60; ++i) {
+      bot.Drive();
+      host->RunFrame();
+    }
+    return world->FindWithTag("User");
+  }
+  GameObject* AddHull(GameObject* player, Vec3 middle, Vec3 size) {
+    GameObject* hull = world->CreateGameObject("Hull");
+    hull->SetTag("Scene");
+    hull->transform()->SetPosition(player->transform()->TransformPoint(middle));
+    hull->transform()->SetRotation(player->transform()->rotation());
+    hull->AddComponent<platform::BoxCollider>()->size = size;
+    return hull;
+  }
+};
+
+TEST_F(BotHull, BrakesForAHullCloseAheadAtSpeedOnly) {
+  // Close ahead the turn at full speed is too wide and the brake goes on; with room to turn, or
+  // a hull that is not in the way, the speed is kept.
+  struct BrakeCase {
+    Vec3 middle, size;
+    bool brakes;
+  };
+  const BrakeCase cases[] = {{{0, 0, 90}, {400, 400, 20}, true},
+                             {{0, 0, 200}, {400, 400, 20}, false},
+                             {{250, 0, 90}, {20, 400, 200}, false}};
+  for (const BrakeCase& c : cases) {
+    BotPilot bot(*world);
+    GameObject* player = UpToSpeed(bot);
+    GameObject* hull = AddHull(player, c.middle, c.size);
+    host->RunFrame();
+    bot.Drive();
+    EXPECT_EQ(bot.last().slow, c.brakes) << c.middle.x << " " << c.middle.z;
+    EXPECT_EQ(bot.last().breakingOff, c.middle.x == 0.0f) << c.middle.x << " " << c.middle.z;
+    world->Destroy(hull);
+    host->RunFrame();
+  }
+}
+
+TEST_F(BotHull, FliesRoundAHullOnTheWayToItsTargetWithoutTouchingIt) {
+  // The target lies beyond the hull, so the pilot keeps turning back into it: the way out has to
+  // be found and kept each time, round the hull's edges, above or below it, or out of a corner.
+  const HullCase cases[] = {
+      {"a wall dead ahead", {{{0, 0, 260}, {500, 500, 20}}}},
+      {"a wall with a roof over the way up", {{{0, 0, 260}, {500, 500, 20}}, {{0, 60, 150}, {500, 10, 240}}}},
+      {"a deck just under the path", {{{0, -14, 400}, {300, 20, 600}}}},
+      {"a corner", {{{0, 0, 260}, {500, 500, 20}}, {{-60, 0, 150}, {10, 500, 240}}}},
+  };
+  for (const HullCase& c : cases) {
+    SCOPED_TRACE(c.why);
+    BotPilot bot(*world);
+    GameObject* player = UpToSpeed(bot);
+    std::vector<GameObject*> hulls;
+    for (const auto& [middle, size] : c.boxes) hulls.push_back(AddHull(player, middle, size));
+    auto* hp = player->GetComponent<sortie::DamageManager>();
+    ASSERT_NE(hp, nullptr);
+    const int full = hp->HP;
+    bool brokeOff = false;
+    const float start = world->time.time;
+    while (world->time.time - start < 12.0f && world->FindWithTag("User")) {
+      bot.Drive();
+      brokeOff = brokeOff || bot.last().breakingOff;
+      host->RunFrame();
+    }
+    ASSERT_NE(world->FindWithTag("User"), nullptr);
+    EXPECT_EQ(hp->HP, full);
+    EXPECT_TRUE(brokeOff);
+    for (GameObject* h : hulls) world->Destroy(h);
     for (GameObject* o : world->FindGameObjectsWithTag("Enemy")) world->Destroy(o);
     host->RunFrame();
   }

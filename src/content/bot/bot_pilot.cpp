@@ -45,6 +45,8 @@ constexpr float kHurtShare = 0.5f;
 constexpr float kBoltRadius = 1.4f;
 /// Off the nose by this much at the target's range still counts as on it, whatever its size.
 constexpr float kMinHitRadius = 4.0f;
+/// Braking for a hull stops at this speed: the brake takes the cruise off, not the way.
+constexpr float kBrakeFloor = 70.0f;
 
 float Sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 
@@ -199,6 +201,7 @@ void BotPilot::SeeHull(const GameObject& player, const GameObject* target, const
   const size_t count = sortie::GameManagerState::inTheVoidmoon ? 1 : std::size(rays);
   bool seen = false;
   bool onTarget = false;
+  bool nearestOnPath = false;
   platform::RaycastHit nearest;
   float nearestShare = 2.0f;
   for (size_t i = 0; i < count; ++i) {
@@ -214,27 +217,79 @@ void BotPilot::SeeHull(const GameObject& player, const GameObject* target, const
       nearestShare = share;
       nearest = hit;
       onTarget = isTarget;
+      nearestOnPath = i == 0;
       seen = true;
     }
   }
-  if (!seen) return;
-  Vec3 n = nearest.normal.SqrMagnitude() > 1e-4f ? nearest.normal.Normalized() : -path;
-  Vec3 slide = path - n * Vec3::Dot(path, n);
-  // Along a wall the way out never goes further down: a dive that meets a tower ends on the deck.
-  slide.y = std::max(slide.y, 0.0f);
-  if (slide.SqrMagnitude() < 0.05f) slide = t->up();
-  const Vec3 want = slide.Normalized() + n * 1.2f;
-  // Steered by where the way out lies off the nose, not by its angles: far off the nose a yaw
-  // angle wraps round and swings the craft from side to side instead of pulling it up.
-  const Vec3 local = (t->rotation().Inverse() * want).Normalized();
-  const Vec2 e{local.x * 2.0f * settings_.fullDeflection, -local.y * 2.0f * settings_.fullDeflection};
-  breakOffStick_ = {platform::Clamp(e.x / settings_.fullDeflection, -1.0f, 1.0f),
-                    platform::Clamp(e.y / settings_.fullDeflection, -1.0f, 1.0f)};
+  if (!seen) {
+    // The hull is out of the rays: the turn away already chosen runs out along the same way.
+    if (now < breakOffUntil_ && now < hullUntil_) breakOffStick_ = StickToward(player, escape_);
+    return;
+  }
+  // Close ahead and at full speed the turn is too wide: braking halves it. Slow already, it
+  // would only hang in front of the hull.
+  if (!sortie::GameManagerState::inTheVoidmoon && nearestOnPath && ownVelocity_.Magnitude() > kBrakeFloor &&
+      nearest.distance < speed * settings_.hullBrakeTime)
+    brakeUntil_ = now + 0.2f;
+  // A way out once chosen is kept while it stays clear as far as the path is watched: picked
+  // afresh each frame, it flips from a climb to a dive as the nose swings and the craft flies on
+  // into the hull between the two; kept while only partly clear, it runs along a wall into it.
+  const float probe = look;
+  if (now > hullUntil_ + 0.3f || Clearance(player, here, escape_, probe) < probe) {
+    // A new way out near the last one: swinging from a climb to a dive crosses the hull's face.
+    const Vec3 last = now > hullUntil_ + 0.3f ? Vec3{} : escape_;
+    Vec3 n = nearest.normal.SqrMagnitude() > 1e-4f ? nearest.normal.Normalized() : -path;
+    Vec3 slide = path - n * Vec3::Dot(path, n);
+    // Along a wall the way out never goes further down: a dive that meets a tower ends on the deck.
+    slide.y = std::max(slide.y, 0.0f);
+    if (slide.SqrMagnitude() < 0.05f) slide = t->up();
+    escape_ = (slide.Normalized() + n * 1.2f).Normalized();
+    // Other ways round, looked along in turn: the one the wall's slope suggests may be blocked
+    // by the next part of the hull. Clear first, then the least turn, near the last way out, up
+    // rather than down.
+    auto score = [&](const Vec3& dir) {
+      return 3.0f * Clearance(player, here, dir, probe) / probe + Vec3::Dot(dir, path) + Vec3::Dot(dir, last) +
+             0.5f * std::min(dir.y, 0.0f);
+    };
+    float best = score(escape_) + 0.2f;
+    for (float angle : {40.0f, 75.0f}) {
+      const float c = std::cos(angle * platform::kDeg2Rad), sn = std::sin(angle * platform::kDeg2Rad);
+      for (int k = 0; k < 8; ++k) {
+        const float a = static_cast<float>(k) * 45.0f * platform::kDeg2Rad;
+        const Vec3 dir = (path * c + (t->right() * std::cos(a) + t->up() * std::sin(a)) * sn).Normalized();
+        const float sc = score(dir);
+        if (sc > best) {
+          best = sc;
+          escape_ = dir;
+        }
+      }
+    }
+  }
+  hullUntil_ = now + settings_.hullTurnTime;
+  breakOffStick_ = StickToward(player, escape_);
   breakOffUntil_ = std::max(breakOffUntil_, now + settings_.hullTurnTime);
   if (onTarget) {
     extendFrom_ = const_cast<GameObject*>(target);
     extendUntil_ = now + settings_.runTime;
   }
+}
+
+float BotPilot::Clearance(const GameObject& player, const Vec3& here, const Vec3& dir, float length) {
+  platform::RaycastHit hit;
+  if (!world_.physics().Raycast(here + dir * 3.0f, dir, length, &hit) || !hit.collider) return length;
+  const GameObject* o = hit.collider->gameObject();
+  if (IsPartOf(o, &player) || IsCraft(o)) return length;
+  return hit.distance;
+}
+
+Vec2 BotPilot::StickToward(const GameObject& player, const Vec3& dir) const {
+  // Steered by where the way out lies off the nose, not by its angles: far off the nose a yaw
+  // angle wraps round and swings the craft from side to side instead of pulling it up. Well off
+  // the nose the stick goes over all the way.
+  const Vec3 local = (player.transform()->rotation().Inverse() * dir).Normalized();
+  Vec2 s{local.x * 2.0f, -local.y * 2.0f};
+  if (local.z < 0.5f && s.x * s.x + s.y * s.y > 1e-6f) s = s / std::max(std::fabs(s.x), std::fabs(s.y));
+  return {platform::Clamp(s.x, -1.0f, 1.0f), platform::Clamp(s.y, -1.0f, 1.0f)};
 }
 
 void BotPilot::ChooseWeapon(GameObject& player, const Goal& goal, const GameObject* goalTarget, Decision& d,
@@ -420,6 +475,10 @@ void BotPilot::Drive() {
   if (!hurt && goal.throttle == 0 && d.hasTarget && !fixedTarget && distance < kTurnFightRange &&
       offNose > kTurnFightAngle && !d.breakingOff)
     d.slow = true;
+  if (now < brakeUntil_) {
+    d.slow = true;
+    d.boost = false;
+  }
   Write(d);
 }
 

@@ -45,6 +45,7 @@ class BotPilot {
     float hullLookMin = 120.0f;   ///< how far ahead hulls are looked for, at least
     float hullLookTime = 2.0f;    ///< and in seconds of flight
     float hullTurnTime = 0.5f;    ///< a turn away from a hull lasts at least this long
+    float hullBrakeTime = 1.2f;   ///< a hull this many seconds of flight ahead is turned from braking
     float missileInterval = 2.0f; ///< seconds before a second missile goes after the same fixed target
     float salvoInterval = 0.3f;   ///< and after the same craft: a salvo, the fighters are tough
   };
@@ -93,6 +94,11 @@ class BotPilot {
   static bool IsPartOf(const platform::GameObject* o, const platform::GameObject* whole);
   void SeeHull(const platform::GameObject& player, const platform::GameObject* target, const platform::Vec3& here,
                const platform::Vec3& forward, float speed, float pullOut, float now);
+  /// How far the way is free of anything solid but craft along a direction, up to length.
+  float Clearance(const platform::GameObject& player, const platform::Vec3& here, const platform::Vec3& dir,
+                  float length);
+  /// The stick that turns the nose toward a world direction.
+  platform::Vec2 StickToward(const platform::GameObject& player, const platform::Vec3& dir) const;
   Track* Choose(const platform::Vec3& here, const platform::Vec3& forward);
   /// The goal of the mission's objective, or today's dogfight before the director has started.
   Goal NextGoal(platform::GameObject& player, const platform::Vec3& here, const platform::Vec3& forward);
@@ -109,6 +115,9 @@ class BotPilot {
   bool centreKnown_ = false;
   float breakOffUntil_ = -1.0f;
   platform::Vec2 breakOffStick_{};
+  platform::Vec3 escape_{};      ///< world direction of the turn away from a hull
+  float hullUntil_ = -1.0f;
+  float brakeUntil_ = -1.0f;
   std::unique_ptr<Objective> objective_;
   platform::Ref<platform::GameObject> extendFrom_;  ///< fixed target the current run pulled out of
   float extendUntil_ = 0.0f;
