@@ -261,13 +261,14 @@ void QuadroxLook::Update() {
     return;
   }
   const Vec3 head = t->position();
+  // Walked in place: every walker's head looks every frame.
   for (const std::string& tag : TargetTag) {
-    for (GameObject* o : world()->FindGameObjectsWithTag(tag)) {
-      if (!(Vec3::Distance(o->transform()->position(), head) < static_cast<float>(shootDistance))) continue;
+    world()->ForEachWithTag(tag, [&](GameObject* o) {
+      if (!(Vec3::Distance(o->transform()->position(), head) < static_cast<float>(shootDistance))) return;
       target = o;
       indexWeapon = weapon ? random().Range(0, static_cast<int>(weapon->WeaponLists.size())) : 0;
       timeAIattack = time().time;
-    }
+    });
   }
 }
 
