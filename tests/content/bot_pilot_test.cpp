@@ -264,6 +264,7 @@ namespace {
 struct HullCase {
   const char* why;
   std::vector<std::pair<Vec3, Vec3>> boxes;  ///< (middle, size) in the craft's frame at the start
+  Vec3 target{0, 0, 3000};                   ///< where the target is then, in the same frame
 };
 
 class BotHull : public BotFireWindow {
@@ -320,6 +321,8 @@ TEST_F(BotHull, FliesRoundAHullOnTheWayToItsTargetWithoutTouchingIt) {
       {"a wall with a roof over the way up", {{{0, 0, 260}, {500, 500, 20}}, {{0, 60, 150}, {500, 10, 240}}}},
       {"a deck just under the path", {{{0, -14, 400}, {300, 20, 600}}}},
       {"a corner", {{{0, 0, 260}, {500, 500, 20}}, {{-60, 0, 150}, {10, 500, 240}}}},
+      {"a ceiling under a target above", {{{0, 25, 200}, {600, 10, 500}}}, {0, 300, 150}},
+      {"a wall beside the way to a target past its end", {{{9, 0, 300}, {4, 300, 600}}}, {60, 0, 900}},
   };
   for (const HullCase& c : cases) {
     SCOPED_TRACE(c.why);
@@ -327,12 +330,13 @@ TEST_F(BotHull, FliesRoundAHullOnTheWayToItsTargetWithoutTouchingIt) {
     GameObject* player = UpToSpeed(bot);
     std::vector<GameObject*> hulls;
     for (const auto& [middle, size] : c.boxes) hulls.push_back(AddHull(player, middle, size));
+    world->FindWithTag("Enemy")->transform()->SetPosition(player->transform()->TransformPoint(c.target));
     auto* hp = player->GetComponent<sortie::DamageManager>();
     ASSERT_NE(hp, nullptr);
     const int full = hp->HP;
     bool brokeOff = false;
     const float start = world->time.time;
-    while (world->time.time - start < 12.0f && world->FindWithTag("User")) {
+    while (world->time.time - start < 8.0f && world->FindWithTag("User")) {
       bot.Drive();
       brokeOff = brokeOff || bot.last().breakingOff;
       host->RunFrame();

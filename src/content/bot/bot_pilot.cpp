@@ -47,6 +47,8 @@ constexpr float kBoltRadius = 1.4f;
 constexpr float kMinHitRadius = 4.0f;
 /// Braking for a hull stops at this speed: the brake takes the cruise off, not the way.
 constexpr float kBrakeFloor = 70.0f;
+/// A hull nearer than this is edged away from even while the way out ahead is clear.
+constexpr float kHullMargin = 25.0f;
 
 float Sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 
@@ -181,7 +183,7 @@ bool BotPilot::IsPartOf(const GameObject* o, const GameObject* whole) {
 }
 
 void BotPilot::SeeHull(const GameObject& player, const GameObject* target, const Vec3& here, const Vec3& forward,
-                       float speed, float pullOut, float now) {
+                       const Vec3& aim, float speed, float pullOut, float now) {
   // A hull, a rock or a shield ahead along the flight path, or close beside it: turn along it and
   // away before it is reached. Craft are left to the proximity check, the target to the pull-out.
   const Vec3 path = ownVelocity_.SqrMagnitude() > 1.0f ? ownVelocity_.Normalized() : forward;
@@ -192,7 +194,12 @@ void BotPilot::SeeHull(const GameObject& player, const GameObject* target, const
     float length;
   };
   // Rays fanned a little round the path see the hull an edge-grazing or diving path would meet.
+  // And the way the nose is being turned: a craft turning onto a target under a ceiling meets it
+  // before the path does.
+  const Vec3 toAim = aim - here;
+  const float aimLength = std::min(look * 0.6f, toAim.Magnitude());
   const Ray rays[] = {{path, look},
+                      {aimLength > 1.0f ? toAim / toAim.Magnitude() : path, aimLength > 1.0f ? aimLength : look},
                       {(path - t->up() * 0.5f).Normalized(), look * 0.6f},
                       {(path + t->up() * 0.5f).Normalized(), look * 0.6f},
                       {(path - t->right() * 0.5f).Normalized(), look * 0.6f},
@@ -235,10 +242,10 @@ void BotPilot::SeeHull(const GameObject& player, const GameObject* target, const
   // afresh each frame, it flips from a climb to a dive as the nose swings and the craft flies on
   // into the hull between the two; kept while only partly clear, it runs along a wall into it.
   const float probe = look;
+  const Vec3 n = nearest.normal.SqrMagnitude() > 1e-4f ? nearest.normal.Normalized() : -path;
   if (now > hullUntil_ + 0.3f || Clearance(player, here, escape_, probe) < probe) {
     // A new way out near the last one: swinging from a climb to a dive crosses the hull's face.
     const Vec3 last = now > hullUntil_ + 0.3f ? Vec3{} : escape_;
-    Vec3 n = nearest.normal.SqrMagnitude() > 1e-4f ? nearest.normal.Normalized() : -path;
     Vec3 slide = path - n * Vec3::Dot(path, n);
     // Along a wall the way out never goes further down: a dive that meets a tower ends on the deck.
     slide.y = std::max(slide.y, 0.0f);
@@ -266,7 +273,11 @@ void BotPilot::SeeHull(const GameObject& player, const GameObject* target, const
     }
   }
   hullUntil_ = now + settings_.hullTurnTime;
-  breakOffStick_ = StickToward(player, escape_);
+  // A way out that is clear down its middle can still take a wing along the hull beside it: close
+  // by, the craft also edges away from the hull.
+  Vec3 steer = escape_;
+  if (nearest.distance < kHullMargin) steer = (escape_ + n * (1.5f * (1.0f - nearest.distance / kHullMargin))).Normalized();
+  breakOffStick_ = StickToward(player, steer);
   breakOffUntil_ = std::max(breakOffUntil_, now + settings_.hullTurnTime);
   if (onTarget) {
     extendFrom_ = const_cast<GameObject*>(target);
@@ -417,7 +428,7 @@ void BotPilot::Drive() {
       extendUntil_ = now + settings_.runTime;
     }
   }
-  SeeHull(*player, goalTarget, here, forward, speed, pullOut, now);
+  SeeHull(*player, goalTarget, here, forward, aim, speed, pullOut, now);
   if (now < breakOffUntil_) {
     d.stick = breakOffStick_;
     d.breakingOff = true;

@@ -93,7 +93,7 @@ class BotPilot {
   static bool IsCraft(const platform::GameObject* o);
   static bool IsPartOf(const platform::GameObject* o, const platform::GameObject* whole);
   void SeeHull(const platform::GameObject& player, const platform::GameObject* target, const platform::Vec3& here,
-               const platform::Vec3& forward, float speed, float pullOut, float now);
+               const platform::Vec3& forward, const platform::Vec3& aim, float speed, float pullOut, float now);
   /// How far the way is free of anything solid but craft along a direction, up to length.
   float Clearance(const platform::GameObject& player, const platform::Vec3& here, const platform::Vec3& dir,
                   float length);
