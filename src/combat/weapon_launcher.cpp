@@ -228,7 +228,6 @@ void WeaponLauncher::OnGUI() {
   }
 }
 
-
 void WeaponLauncher::DrawTargetLockon(Transform* aimtarget, bool locked) {
   if (!ShowHUD || !aimtarget) return;
   platform::World& w = *world();

@@ -95,9 +95,7 @@ struct Rigidbody::Body {
   Vec3 lastPosition{};  ///< transform pose after the last write-back or push
   Quat lastRotation{};
   Vec3 preVelocity{};   ///< linear velocity going into the last step
-  // Light bodies: the pose the step arrives at, and the box around the path to it.
-  Vec3 nextPosition{};
-  Quat nextRotation{};
+  // Light bodies: the box around the path of the last step.
   Vec3 sweptMin{}, sweptMax{};
   bool listedLight = false;  ///< in the world's list of light bodies
   // Light bodies keep their velocities here, beside the rest of what a step reads of them; their

@@ -571,8 +571,8 @@ struct PhysicsWorld::Impl {
       p.group = kGroupTrigger;
       if (p.members.empty()) return;
       const Transform* t = b->object->transform();
-      b->lastPosition = b->nextPosition = t->position();
-      b->lastRotation = b->nextRotation = t->rotation();
+      b->lastPosition = t->position();
+      b->lastRotation = t->rotation();
       SweptBox(p, b->lastPosition, b->lastRotation, b->lastPosition, b->lastRotation, &b->sweptMin, &b->sweptMax);
       UpdateFlags(p);
       b->listedLight = true;
@@ -957,8 +957,6 @@ struct PhysicsWorld::Impl {
       b->lightAngularVelocity = w;
     }
     b->lightVelocity = v;
-    b->nextPosition = end;
-    b->nextRotation = endRotation;
     b->preVelocity = v;
     PhysicsProxy& px = b->proxy;
     px.stepStart = start;
@@ -1410,8 +1408,6 @@ void TeleportBody(Rigidbody::Body& b) {
   b.lastRotation = t->rotation();
   btRigidBody* rb = b.rb.get();
   if (b.light) {
-    b.nextPosition = b.lastPosition;
-    b.nextRotation = b.lastRotation;
     if (b.listedLight)
       PhysicsWorld::Impl::SweptBox(b.proxy, b.lastPosition, b.lastRotation, b.lastPosition, b.lastRotation,
                                    &b.sweptMin, &b.sweptMax);
