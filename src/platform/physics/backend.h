@@ -22,19 +22,20 @@ namespace platform {
 
 /// One Bullet collision object and the colliders it stands for, in compound child order.
 /// Every member of a proxy is solid, or every member is a trigger.
+/// What a step writes comes first, in one cache line.
 struct PhysicsProxy {
-  btCollisionObject* object = nullptr;
-  Rigidbody::Body* body = nullptr;  ///< owning body; null for a static collider
-  std::vector<Collider::Shape*> members;
+  Vec3 stepStart{};    ///< origin before the last step
+  Vec3 stepEnd{};      ///< origin after it
+  Vec3 sweepEnd{};     ///< where the step meant to take it (before contacts)
   int group = 0;
   int flags = 0;  ///< broadphase flags (see physics_world.cpp), also kept for light bodies
   bool trigger = false;
   bool inWorld = false;
   bool sweep = false;  ///< swept tests each step (continuous detection)
   bool light = false;  ///< a light body's: not in Bullet's world at all
-  Vec3 stepStart{};    ///< origin before the last step
-  Vec3 stepEnd{};      ///< origin after it
-  Vec3 sweepEnd{};     ///< where the step meant to take it (before contacts)
+  btCollisionObject* object = nullptr;
+  Rigidbody::Body* body = nullptr;  ///< owning body; null for a static collider
+  std::vector<Collider::Shape*> members;
 };
 
 /// What a collider's built shape was made from; a change means a rebuild.
@@ -46,12 +47,14 @@ struct ShapeSettings {
   bool operator==(const ShapeSettings&) const = default;
 };
 
-/// Backend state of a registered collider (owned by the physics world).
-struct Collider::Shape {
+/// Backend state of a registered collider (owned by the physics world). What the step's
+/// settings check reads fills the first cache line.
+struct alignas(64) Collider::Shape {
   ~Shape();
   Collider* owner = nullptr;
-  const Transform* transform = nullptr;  ///< the owner's, cached for the per-step loops
+  ShapeSettings built;
   ShapeGeometry::Kind kind = ShapeGeometry::Kind::Sphere;
+  const Transform* transform = nullptr;  ///< the owner's, cached for the per-step loops
   uint32_t serial = 0;  ///< never reused; keys contact pairs
   size_t index = 0;     ///< slot in the world's list
   Rigidbody::Body* body = nullptr;
@@ -62,7 +65,6 @@ struct Collider::Shape {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> ownObject;  ///< static collider, or a trigger riding on a solid body
   PhysicsProxy ownProxy;
-  ShapeSettings built;
   ShapeGeometry local;  ///< relative to the proxy's origin
   Vec3 lastPosition{};  ///< transform pose last synced (static colliders)
   Quat lastRotation{};
@@ -72,36 +74,40 @@ struct Collider::Shape {
   uint64_t geometryStep = 0;
 };
 
-/// Backend state of a registered body (owned by the physics world).
-struct Rigidbody::Body {
+/// Backend state of a registered body (owned by the physics world). A light body's step reads
+/// and writes the first three cache lines: flags and velocities, poses and box, then the proxy.
+struct alignas(64) Rigidbody::Body {
   ~Body();
-  PhysicsWorld::Impl* impl = nullptr;
+  // Light bodies: only sphere triggers (or no colliders); moved and tested here, outside Bullet (bolts).
+  bool light = false;
+  bool kinematic = false;
+  bool dirty = false;    ///< shape to rebuild before the next step or query
+  bool pending = false;  ///< forces waiting for the next step
+  bool listedLight = false;  ///< in the world's list of light bodies
+  bool mixed = false;  ///< solids and triggers: the triggers ride along as objects of their own
+  bool aabbStale = false;  ///< teleported: Bullet's boxes lag until the next step or query
+  float singleRadius = 0.0f;  ///< the built radius of `single`
   Rigidbody* owner = nullptr;
+  Transform* transform = nullptr;  ///< the object's, cached for the per-step loops
+  /// A light body's one collider when it is a sphere centred on the body's own object (a
+  /// bolt), else null.
+  Collider::Shape* single = nullptr;
+  // Light bodies keep their velocities here, beside the rest of what a step reads of them; their
+  // btRigidBody's copy is only brought up to date when they stop being light.
+  Vec3 lightVelocity{}, lightAngularVelocity{};
+  Vec3 lastPosition{};  ///< transform pose after the last write-back or push
+  Quat lastRotation{};
+  Vec3 preVelocity{};   ///< linear velocity going into the last step
+  Vec3 sweptMin{}, sweptMax{};  ///< light bodies: the box around the path of the last step
+  PhysicsProxy proxy;
+  PhysicsWorld::Impl* impl = nullptr;
   GameObject* object = nullptr;
   size_t index = 0;
   /// Holds velocity and mass always; simulated by Bullet unless the body is light.
   std::unique_ptr<btRigidBody> rb;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btCollisionShape> empty;
-  PhysicsProxy proxy;
   std::vector<Collider::Shape*> colliders;  ///< by serial
-  /// Only sphere triggers (or no colliders): moved here and tested here, outside Bullet (bolts).
-  bool light = false;
-  bool mixed = false;  ///< solids and triggers: the triggers ride along as objects of their own
-  bool kinematic = false;
-  bool dirty = false;    ///< shape to rebuild before the next step or query
-  bool pending = false;  ///< forces waiting for the next step
-  bool aabbStale = false;  ///< teleported: Bullet's boxes lag until the next step or query
-  Vec3 lastPosition{};  ///< transform pose after the last write-back or push
-  Quat lastRotation{};
-  Vec3 preVelocity{};   ///< linear velocity going into the last step
-  // Light bodies: the box around the path of the last step.
-  Vec3 sweptMin{}, sweptMax{};
-  bool listedLight = false;  ///< in the world's list of light bodies
-  // Light bodies keep their velocities here, beside the rest of what a step reads of them; their
-  // btRigidBody's copy is only brought up to date when they stop being light.
-  Vec3 lightVelocity{}, lightAngularVelocity{};
-  uint32_t lightIndex = 0;   ///< where in that list
   // Forces gathered since the last step.
   Vec3 force{}, impulse{}, acceleration{}, velocityChange{};
   Vec3 torque{}, torqueImpulse{}, angularAcceleration{}, angularVelocityChange{};

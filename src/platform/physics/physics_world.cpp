@@ -342,12 +342,19 @@ struct PhysicsWorld::Impl {
 
   std::vector<Rigidbody::Body*> bodies;
   std::vector<Collider::Shape*> shapes;
+  // Beside the lists, so the step's passes skip what another pass handles without a cache miss:
+  // light bodies are synced and moved in one pass of their own, with the colliders on their object.
+  std::vector<uint8_t> bodyLight;    // by body index
+  std::vector<uint8_t> shapeFused;   // by shape index
+  std::vector<Rigidbody::Body*> rebuilt;  // by the last FlushDirty
+  std::vector<Collider::Shape*> changing;
   std::unordered_map<const GameObject*, Rigidbody::Body*> bodyByObject;
   std::vector<Rigidbody::Body*> dirtyBodies;
   // Teleported bodies whose broadphase boxes wait: the step refreshes every moving object's box
   // anyway, so only a query before it pays for them.
   std::vector<Rigidbody::Body*> staleAabbs;
   std::vector<Rigidbody::Body*> lights;  // light bodies with colliders, kept sorted along x
+  size_t lightsSorted = 0;               // how many of them the last sort placed
   uint32_t nextSerial = 1;
   Vec3 appliedGravity{0, -9.81f, 0};
 
@@ -424,6 +431,7 @@ struct PhysicsWorld::Impl {
   }
 
   void Detach(Collider::Shape* s) {
+    shapeFused[s->index] = 0;
     if (Rigidbody::Body* b = s->body) {
       MarkBodyDirty(b);
       std::erase(b->colliders, s);
@@ -478,6 +486,7 @@ struct PhysicsWorld::Impl {
   void MarkBodyDirty(Rigidbody::Body* b) {
     if (b->dirty) return;
     b->dirty = true;
+    b->single = nullptr;
     dirtyBodies.push_back(b);
     RemoveObject(b->proxy);
     b->rb->setCollisionShape(b->empty.get());
@@ -489,7 +498,9 @@ struct PhysicsWorld::Impl {
   void UnlistLight(Rigidbody::Body* b) {
     if (!b->listedLight) return;
     b->listedLight = false;
-    lights[b->lightIndex] = nullptr;  // compacted before the next use
+    // A search rather than an index kept in the body: the sort would write it into every body
+    // each step, and few bodies leave a step.
+    *std::find(lights.begin(), lights.end(), b) = nullptr;  // compacted before the next use
   }
 
   void MarkAabbStale(Rigidbody::Body* b) {
@@ -516,10 +527,10 @@ struct PhysicsWorld::Impl {
   }
 
   void FlushDirty() {
+    rebuilt.clear();
     if (dirtyBodies.empty()) return;
-    auto list = std::move(dirtyBodies);
-    dirtyBodies.clear();
-    for (Rigidbody::Body* b : list) RebuildBody(b);
+    rebuilt.swap(dirtyBodies);
+    for (Rigidbody::Body* b : rebuilt) RebuildBody(b);
   }
 
   void RebuildBody(Rigidbody::Body* b) {
@@ -548,6 +559,13 @@ struct PhysicsWorld::Impl {
       b->rb->setAngularVelocity(ToBt(b->lightAngularVelocity));
     }
     b->mixed = !solids.empty() && !triggers.empty();
+    bodyLight[b->index] = b->light;
+    for (Collider::Shape* s : b->colliders) shapeFused[s->index] = b->light && s->transform == b->transform;
+    if (b->light && b->colliders.size() == 1 && shapeFused[b->colliders[0]->index] &&
+        b->colliders[0]->local.position == Vec3{}) {
+      b->single = b->colliders[0];
+      b->singleRadius = b->single->local.radius;
+    }
     btRigidBody* rb = b->rb.get();
     btCollisionShape* shape = b->empty.get();
     if (p.members.size() == 1 && p.members[0]->local.position == Vec3{} && p.members[0]->local.rotation == Quat{}) {
@@ -573,10 +591,9 @@ struct PhysicsWorld::Impl {
       const Transform* t = b->object->transform();
       b->lastPosition = t->position();
       b->lastRotation = t->rotation();
-      SweptBox(p, b->lastPosition, b->lastRotation, b->lastPosition, b->lastRotation, &b->sweptMin, &b->sweptMax);
+      SweptBox(*b, b->lastPosition, b->lastRotation, b->lastPosition, b->lastRotation, &b->sweptMin, &b->sweptMax);
       UpdateFlags(p);
       b->listedLight = true;
-      b->lightIndex = static_cast<uint32_t>(lights.size());
       lights.push_back(b);
       return;
     }
@@ -701,8 +718,10 @@ struct PhysicsWorld::Impl {
     b->impl = this;
     b->owner = r;
     b->object = o;
+    b->transform = o->transform();
     b->index = bodies.size();
     bodies.push_back(b);
+    bodyLight.push_back(0);
     bodyByObject[o] = b;
     r->body_ = b;
     const Transform* t = o->transform();
@@ -748,8 +767,10 @@ struct PhysicsWorld::Impl {
       else AttachStatic(s);
     }
     bodies[b->index] = bodies.back();
+    bodyLight[b->index] = bodyLight.back();
     bodies[b->index]->index = b->index;
     bodies.pop_back();
+    bodyLight.pop_back();
     r->body_ = nullptr;
     delete b;
   }
@@ -769,6 +790,7 @@ struct PhysicsWorld::Impl {
     s->serial = nextSerial++;
     s->index = shapes.size();
     shapes.push_back(s);
+    shapeFused.push_back(0);
     c->shape_ = s;
     s->built = ReadSettings(*c, s->transform, s->kind);
     if (Rigidbody::Body* b = FindBody(c)) InsertMember(b, s);
@@ -785,8 +807,10 @@ struct PhysicsWorld::Impl {
     }
     removedSerials.push_back(s->serial);
     shapes[s->index] = shapes.back();
+    shapeFused[s->index] = shapeFused.back();
     shapes[s->index]->index = s->index;
     shapes.pop_back();
+    shapeFused.pop_back();
     c->shape_ = nullptr;
     delete s;
   }
@@ -830,6 +854,7 @@ struct PhysicsWorld::Impl {
   // [SECTION] step
   void SyncColliders() {
     for (size_t i = 0; i < shapes.size(); ++i) {
+      if (shapeFused[i]) continue;  // with its light body
       Collider::Shape* s = shapes[i];
       Collider* c = s->owner;
       const Transform* t = s->transform;
@@ -889,12 +914,39 @@ struct PhysicsWorld::Impl {
     dynamics.updateSingleAabb(o);
   }
 
-  void PushBodies(float dt) {
-    for (Rigidbody::Body* b : bodies) {
-      if (b->light) {
+  // Light bodies: their own colliders' settings, then the move, while each body is in cache.
+  // One that must be rebuilt first moves after the rebuild, in PushBodies.
+  void SyncPushLights(float dt) {
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      if (!bodyLight[i]) continue;
+      Rigidbody::Body* b = bodies[i];
+      if (b->dirty) continue;
+      if (Collider::Shape* s = b->single) {
+        if (!SettingsChanged(*s->owner, b->transform, s->kind, s->built)) PushLight(b, dt);
+        else ApplySettings(s, ReadSettings(*s->owner, b->transform, s->kind));
+        continue;
+      }
+      bool changed = false;
+      for (const Collider::Shape* s : b->colliders)
+        changed = changed || (shapeFused[s->index] && SettingsChanged(*s->owner, s->transform, s->kind, s->built));
+      if (!changed) {
         PushLight(b, dt);
         continue;
       }
+      // A change of kind re-sorts the body's colliders: work on a copy.
+      changing = b->colliders;
+      for (Collider::Shape* s : changing)
+        if (shapeFused[s->index] && SettingsChanged(*s->owner, s->transform, s->kind, s->built))
+          ApplySettings(s, ReadSettings(*s->owner, s->transform, s->kind));
+    }
+  }
+
+  void PushBodies(float dt) {
+    for (Rigidbody::Body* b : rebuilt)
+      if (b->light) PushLight(b, dt);
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      if (bodyLight[i]) continue;  // moved in SyncPushLights, or just above
+      Rigidbody::Body* b = bodies[i];
       Rigidbody* r = b->owner;
       btRigidBody* rb = b->rb.get();
       const Transform* t = b->object->transform();
@@ -933,7 +985,7 @@ struct PhysicsWorld::Impl {
   // Integrates a light body as Bullet would (forces and gravity, then damping, then motion).
   void PushLight(Rigidbody::Body* b, float dt) {
     Rigidbody* r = b->owner;
-    const Transform* t = b->object->transform();
+    Transform* t = b->transform;
     Vec3 start = t->position();
     Quat startRotation = t->rotation();
     Vec3 end = start;
@@ -961,32 +1013,27 @@ struct PhysicsWorld::Impl {
     PhysicsProxy& px = b->proxy;
     px.stepStart = start;
     px.stepEnd = px.sweepEnd = end;
-    if (b->listedLight) SweptBox(px, start, startRotation, end, endRotation, &b->sweptMin, &b->sweptMax);
+    if (b->listedLight) SweptBox(*b, start, startRotation, end, endRotation, &b->sweptMin, &b->sweptMax);
     // Nothing outside the physics reads a light body until the step ends, so it moves now,
     // while its transform is at hand, rather than in a second pass after Bullet's step.
-    Transform* moved = b->object->transform();
     if (!b->kinematic) {
-      moved->SetPosition(end);
-      if (endRotation != b->lastRotation) moved->SetRotation(endRotation);
+      t->SetPosition(end);
+      if (endRotation != b->lastRotation) t->SetRotation(endRotation);
     }
-    b->lastPosition = moved->position();
-    b->lastRotation = moved->rotation();
+    b->lastPosition = t->position();
+    b->lastRotation = t->rotation();
   }
 
   // Box around a light body's spheres at two poses.
-  static void SweptBox(const PhysicsProxy& px, const Vec3& a, const Quat& qa, const Vec3& b, const Quat& qb, Vec3* lo,
-                       Vec3* hi) {
-    if (px.members.size() == 1 && px.members[0]->local.position == Vec3{}) {
+  static void SweptBox(const Rigidbody::Body& body, const Vec3& a, const Quat& qa, const Vec3& b, const Quat& qb,
+                       Vec3* lo, Vec3* hi) {
+    const PhysicsProxy& px = body.proxy;
+    if (body.single) {
       // A bolt: one sphere on the body's origin. Same operations as the loop below, unrolled
       // into locals so they stay in registers.
-      const float rad = px.members[0]->local.radius;
-      const float big = 1e30f;
-      const Vec3 l{std::min(std::min(big, a.x - rad), b.x - rad), std::min(std::min(big, a.y - rad), b.y - rad),
-                   std::min(std::min(big, a.z - rad), b.z - rad)};
-      const Vec3 h{std::max(std::max(-big, a.x + rad), b.x + rad), std::max(std::max(-big, a.y + rad), b.y + rad),
-                   std::max(std::max(-big, a.z + rad), b.z + rad)};
-      *lo = l;
-      *hi = h;
+      const float rad = body.singleRadius;
+      *lo = Vec3{std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)} - Vec3{rad, rad, rad};
+      *hi = Vec3{std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)} + Vec3{rad, rad, rad};
       return;
     }
     *lo = {1e30f, 1e30f, 1e30f};
@@ -1019,8 +1066,9 @@ struct PhysicsWorld::Impl {
   }
 
   void PullBodies(float dt) {
-    for (Rigidbody::Body* b : bodies) {
-      if (b->light) continue;  // moved in PushLight
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      if (bodyLight[i]) continue;  // moved in PushLight
+      Rigidbody::Body* b = bodies[i];
       const btTransform& w = b->rb->getWorldTransform();
       Vec3 p = FromBt(w.getOrigin());
       if (!b->kinematic && b->proxy.inWorld) {
@@ -1045,6 +1093,7 @@ struct PhysicsWorld::Impl {
       dynamics.setGravity(ToBt(appliedGravity));
     }
     SyncColliders();
+    SyncPushLights(dt);
     FlushDirty();
     PushBodies(dt);
     ForgetStaleAabbs();
@@ -1153,33 +1202,45 @@ struct PhysicsWorld::Impl {
   // sorted along x, each world object looking up the stretch its own box covers. Wide light
   // bodies would make every stretch long, so they go through Bullet's broadphase instead.
   void LightPairs() {
-    std::erase(lights, nullptr);
+    // Entries before lightsSorted are in last step's order along x; later ones came since.
+    size_t kept = 0, keptSorted = 0;
+    for (size_t i = 0; i < lights.size(); ++i)
+      if (Rigidbody::Body* b = lights[i]) {
+        if (i < lightsSorted) ++keptSorted;
+        lights[kept++] = b;
+      }
+    lights.resize(kept);
+    lightsSorted = 0;
     if (lights.empty()) return;
     boxes.clear();
     wide.clear();
-    for (Rigidbody::Body* b : lights) {
-      if (b->sweptMax.x - b->sweptMin.x > kWideLight) wide.push_back(b);
-      else boxes.push_back({b->sweptMin, b->sweptMax, b});
-    }
-    // The lights keep last step's order along x, so an insertion sort has little to do; it
-    // runs on the boxes themselves so the compares read memory in a row.
+    size_t oldBoxes = 0;
     float widest = 0.0f;
-    for (size_t i = 0; i < boxes.size(); ++i) {
+    for (size_t i = 0; i < lights.size(); ++i) {
+      Rigidbody::Body* b = lights[i];
+      if (b->sweptMax.x - b->sweptMin.x > kWideLight) {
+        wide.push_back(b);
+        continue;
+      }
+      boxes.push_back({b->sweptMin, b->sweptMax, b});
+      widest = std::max(widest, b->sweptMax.x - b->sweptMin.x);
+      if (i < keptSorted) oldBoxes = boxes.size();
+    }
+    // The old boxes moved little since last step, so an insertion sort has little to do; the
+    // new ones are sorted apart and merged in, which keeps the order a full stable sort gives.
+    for (size_t i = 1; i < oldBoxes; ++i) {
       const LightBox box = boxes[i];
-      widest = std::max(widest, box.hi.x - box.lo.x);
       size_t j = i;
       for (; j > 0 && boxes[j - 1].lo.x > box.lo.x; --j) boxes[j] = boxes[j - 1];
       boxes[j] = box;
     }
-    uint32_t n = 0;
-    for (const LightBox& box : boxes) {
-      box.body->lightIndex = n;
-      lights[n++] = box.body;
-    }
-    for (Rigidbody::Body* b : wide) {
-      b->lightIndex = n;
-      lights[n++] = b;
-    }
+    auto byLow = [](const LightBox& x, const LightBox& y) { return x.lo.x < y.lo.x; };
+    std::stable_sort(boxes.begin() + static_cast<std::ptrdiff_t>(oldBoxes), boxes.end(), byLow);
+    std::inplace_merge(boxes.begin(), boxes.begin() + static_cast<std::ptrdiff_t>(oldBoxes), boxes.end(), byLow);
+    size_t n = 0;
+    for (const LightBox& box : boxes) lights[n++] = box.body;
+    for (Rigidbody::Body* b : wide) lights[n++] = b;
+    lightsSorted = n;
     const btCollisionObjectArray& objects = dynamics.getCollisionObjectArray();
     for (int k = 0; k < objects.size(); ++k) {
       const btBroadphaseProxy* h = objects[k]->getBroadphaseHandle();
@@ -1409,7 +1470,7 @@ void TeleportBody(Rigidbody::Body& b) {
   btRigidBody* rb = b.rb.get();
   if (b.light) {
     if (b.listedLight)
-      PhysicsWorld::Impl::SweptBox(b.proxy, b.lastPosition, b.lastRotation, b.lastPosition, b.lastRotation,
+      PhysicsWorld::Impl::SweptBox(b, b.lastPosition, b.lastRotation, b.lastPosition, b.lastRotation,
                                    &b.sweptMin, &b.sweptMax);
     return;
   }

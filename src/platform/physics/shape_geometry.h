@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/math.h"
 
 namespace platform {
@@ -8,7 +10,7 @@ class Collider;
 
 /// A collider's shape posed in world space, sizes already scaled. Plain maths, no backend.
 struct ShapeGeometry {
-  enum class Kind { Sphere, Box, Capsule };
+  enum class Kind : uint8_t { Sphere, Box, Capsule };
   Kind kind = Kind::Sphere;
   Vec3 position{};    ///< shape centre
   Quat rotation{};
