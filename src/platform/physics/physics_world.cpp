@@ -236,6 +236,27 @@ class SimWorld final : public btDiscreteDynamicsWorld {
   }
 
  public:
+  // With no contact, no joint and no force, the solver's pass over every body changes nothing:
+  // craft in open space, which set their own velocities, are the common case.
+  void solveConstraints(btContactSolverInfo& info) override {
+    if (!NothingToSolve()) btDiscreteDynamicsWorld::solveConstraints(info);
+  }
+
+ private:
+  bool NothingToSolve() const {
+    if (m_constraints.size() != 0) return false;
+    for (int i = 0; i < m_dispatcher1->getNumManifolds(); ++i)
+      if (m_dispatcher1->getManifoldByIndexInternal(i)->getNumContacts() != 0) return false;
+    constexpr int kGyroscopic = BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD |
+                                BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      const btRigidBody* b = m_nonStaticRigidBodies[i];
+      if (!b->getTotalForce().isZero() || !b->getTotalTorque().isZero() || (b->getFlags() & kGyroscopic)) return false;
+    }
+    return true;
+  }
+
+ public:
   void PredictiveManifolds(std::vector<const btPersistentManifold*>* out) const {
     out->clear();
     for (int i = 0; i < m_predictiveManifolds.size(); ++i) out->push_back(m_predictiveManifolds[i]);
