@@ -935,10 +935,34 @@ struct PhysicsWorld::Impl {
     dynamics.updateSingleAabb(o);
   }
 
+  static constexpr size_t kAheadBody = 12, kAheadParts = 6, kAheadCollider = 3;
+  static void Prefetch(const void* p, size_t bytes) {
+    const char* c = static_cast<const char*>(p);
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
+    __builtin_prefetch(c + bytes - 1);
+  }
+  // A component's own fields, after what every component has.
+  template <class T>
+  static void PrefetchFields(const void* component) {
+    Prefetch(static_cast<const char*>(component) + sizeof(Component), sizeof(T) - sizeof(Component));
+  }
+  static void PrefetchParts(const Rigidbody::Body& b) {
+    PrefetchFields<Rigidbody>(b.owner);
+    PrefetchFields<Transform>(b.transform);
+    if (b.single) __builtin_prefetch(b.single);
+  }
+
   // Light bodies: their own colliders' settings, then the move, while each body is in cache.
   // One that must be rebuilt first moves after the rebuild, in PushBodies.
   void SyncPushLights(float dt) {
-    for (size_t i = 0; i < bodies.size(); ++i) {
+    const size_t n = bodies.size();
+    for (size_t i = 0; i < n; ++i) {
+      // A thousand bolts spread over the heap: ask for each one's memory a few bodies ahead,
+      // in stages, since the later addresses are read from the earlier lines.
+      if (i + kAheadBody < n) Prefetch(bodies[i + kAheadBody], 3 * 64);  // the lines a step uses
+      if (i + kAheadParts < n && bodyLight[i + kAheadParts]) PrefetchParts(*bodies[i + kAheadParts]);
+      if (i + kAheadCollider < n && bodyLight[i + kAheadCollider])
+        if (const Collider::Shape* s = bodies[i + kAheadCollider]->single) PrefetchFields<SphereCollider>(s->owner);
       if (!bodyLight[i]) continue;
       Rigidbody::Body* b = bodies[i];
       if (b->dirty) continue;
@@ -1238,6 +1262,7 @@ struct PhysicsWorld::Impl {
     size_t oldBoxes = 0;
     float widest = 0.0f;
     for (size_t i = 0; i < lights.size(); ++i) {
+      if (i + kAheadBody < lights.size()) __builtin_prefetch(&lights[i + kAheadBody]->sweptMin);
       Rigidbody::Body* b = lights[i];
       if (b->sweptMax.x - b->sweptMin.x > kWideLight) {
         wide.push_back(b);
