@@ -37,31 +37,44 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::OnMessage(std::string name, std::function<void(const MessageArg&)> handler) {
-  for (auto& [n, h] : handlers_)
-    if (n == name) {
-      h = std::move(handler);
+  for (Handler& h : handlers_)
+    if (h.name == name) {
+      h.withArg = std::move(handler);
+      h.plain = nullptr;
       return;
     }
-  handlers_.emplace_back(std::move(name), std::move(handler));
+  handlers_.push_back({std::move(name), std::move(handler), nullptr});
 }
 
 void Component::OnMessage(std::string name, std::function<void()> handler) {
-  OnMessage(std::move(name), [h = std::move(handler)](const MessageArg&) { h(); });
+  for (Handler& h : handlers_)
+    if (h.name == name) {
+      h.withArg = nullptr;
+      h.plain = std::move(handler);
+      return;
+    }
+  handlers_.push_back({std::move(name), nullptr, std::move(handler)});
 }
 
 bool Component::ReceiveMessage(std::string_view name, const MessageArg& arg) {
-  for (auto& [n, h] : handlers_)
-    if (n == name) {
-      auto copy = h;  // the handler may re-register itself
-      copy(arg);
+  for (const Handler& h : handlers_)
+    if (h.name == name) {
+      // The handler may re-register itself.
+      if (h.plain) {
+        auto copy = h.plain;
+        copy();
+      } else {
+        auto copy = h.withArg;
+        copy(arg);
+      }
       return true;
     }
   return false;
 }
 
 bool Component::Answers(std::string_view name) const {
-  for (const auto& [n, h] : handlers_)
-    if (n == name) return true;
+  for (const Handler& h : handlers_)
+    if (h.name == name) return true;
   return false;
 }
 

@@ -99,11 +99,18 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyRequested_ = false;
+  bool objectActive_ = true;  // the object's activeInHierarchy, kept here so hook passes read one object
   uint8_t hooks_ = 0;  // kHook* bits of the frame hooks its type overrides
   uint32_t typeId_ = 0;
   uint64_t attachSeq_ = 0;
   size_t hookIndex_[4] = {};  // slot in each of the world's per-hook lists
-  std::vector<std::pair<std::string, std::function<void(const MessageArg&)>>> handlers_;
+  // A handler without an argument is kept as it is: wrapping it would put it on the heap.
+  struct Handler {
+    std::string name;
+    std::function<void(const MessageArg&)> withArg;
+    std::function<void()> plain;
+  };
+  std::vector<Handler> handlers_;
 };
 
 // Frame hooks a component type may override; the world visits a component only in the loops of

@@ -10,6 +10,8 @@ GameObject::GameObject(World* world, std::string name) : world_(world), name_(st
   static const uint32_t transformType = TypeIdOf(typeid(Transform));
   t->typeId_ = transformType;
   transform_ = t.get();
+  // Room for a typical object's components, so attaching them does not regrow the list.
+  components_.reserve(8);
   components_.push_back(std::move(t));
 }
 
@@ -29,6 +31,7 @@ void GameObject::SetTag(std::string tag) {
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
   c->object_ = this;
+  c->objectActive_ = activeInHierarchy_;
   Component* raw = c.get();
   components_.push_back(std::move(c));
   world_->OnComponentAttached(raw);
@@ -45,6 +48,8 @@ void GameObject::RefreshActive(bool parentActive) {
   bool now = parentActive && activeSelf_;
   bool changed = now != activeInHierarchy_;
   activeInHierarchy_ = now;
+  if (changed)
+    for (auto& c : components_) c->objectActive_ = now;
   if (changed && !now) world_->OnDeactivated(this);
   if (changed && now) world_->OnActivated(this);
   for (Transform* child : transform_->children()) child->gameObject()->RefreshActive(now);

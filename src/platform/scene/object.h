@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
+
+#include "platform/scene/object_pool.h"
 
 namespace platform {
 
@@ -20,6 +24,14 @@ class Object {
   virtual ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+
+  // Pooled by size; the deleting destructor passes the dynamic type's size.
+  static void* operator new(size_t size) { return detail::PoolAllocate(size); }
+  static void operator delete(void* p, size_t size) { detail::PoolFree(p, size); }
+  static void* operator new(size_t size, std::align_val_t a) { return ::operator new(size, a); }
+  static void operator delete(void* p, size_t size, std::align_val_t a) { ::operator delete(p, size, a); }
+  static void* operator new(size_t, void* where) noexcept { return where; }
+  static void operator delete(void*, void*) noexcept {}
 
   Handle handle() const { return handle_; }
   /// The live object in a slot, or null when it has been freed.

@@ -43,39 +43,58 @@ void World::SetScreenSize(Vec2 s) {
 void World::Register(GameObject* o) {
   o->worldIndex_ = objects_.size();
   objects_.push_back(o);
-  auto& list = byTag_.try_emplace(o->tag_).first->second;
+  auto& list = byTag_.try_emplace(o->tag_).first->second.items;
   o->tagIndex_ = list.size();
   list.push_back(o);
   // The newest object comes last in objects_, so appending keeps the name list in that order.
-  auto& named = byName_.try_emplace(o->name_).first->second;
+  auto& named = byName_.try_emplace(o->name_).first->second.items;
   o->nameIndex_ = named.size();
   named.push_back(o);
 }
 
 void World::OnTagChanged(GameObject* o, const std::string& from, const std::string& to) {
   auto it = byTag_.find(std::string_view(from));
-  if (it != byTag_.end() && o->tagIndex_ < it->second.size() && it->second[o->tagIndex_] == o) {
-    it->second[o->tagIndex_] = nullptr;
-    tagsDirty_ = true;
-  }
-  auto& list = byTag_.try_emplace(to).first->second;
+  if (it != byTag_.end() && o->tagIndex_ < it->second.items.size() && it->second.items[o->tagIndex_] == o)
+    LeaveHole(it->second, o->tagIndex_, tagsWithHoles_);
+  auto& list = byTag_.try_emplace(to).first->second.items;
   o->tagIndex_ = list.size();
   list.push_back(o);
   componentsDirty_ = true;  // compaction also squeezes the tag lists
 }
 
-void World::LeaveNameHole(std::vector<GameObject*>& list, size_t at) {
-  list[at] = nullptr;
-  if (namesWithHoles_.empty() || namesWithHoles_.back() != &list) namesWithHoles_.push_back(&list);
+void World::LeaveHole(ObjectList& list, size_t at, std::vector<ObjectList*>& withHoles) {
+  list.items[at] = nullptr;
+  ++list.holes;
+  if (!list.queued) {
+    list.queued = true;
+    withHoles.push_back(&list);
+  }
+}
+
+void World::SqueezeLists(std::vector<ObjectList*>& withHoles, size_t GameObject::*index) {
+  std::erase_if(withHoles, [index](ObjectList* list) {
+    std::vector<GameObject*>& items = list->items;
+    if (list->holes * 4 < items.size()) return false;
+    size_t k = 0;
+    for (GameObject* g : items)
+      if (g) {
+        g->*index = k;
+        items[k++] = g;
+      }
+    items.resize(k);
+    list->holes = 0;
+    list->queued = false;
+    return true;
+  });
 }
 
 void World::OnNameChanged(GameObject* o, const std::string& from, const std::string& to) {
   if (auto it = byName_.find(std::string_view(from));
-      it != byName_.end() && o->nameIndex_ < it->second.size() && it->second[o->nameIndex_] == o)
-    LeaveNameHole(it->second, o->nameIndex_);
+      it != byName_.end() && o->nameIndex_ < it->second.items.size() && it->second.items[o->nameIndex_] == o)
+    LeaveHole(it->second, o->nameIndex_, namesWithHoles_);
   // A renamed object keeps its place in objects_, so it goes in among older holders of the name:
   // usually after all of them (a template's root is renamed right after its build).
-  std::vector<GameObject*>& list = byName_.try_emplace(to).first->second;
+  std::vector<GameObject*>& list = byName_.try_emplace(to).first->second.items;
   size_t at = list.size();
   while (at > 0 && (!list[at - 1] || list[at - 1]->worldIndex_ > o->worldIndex_)) --at;
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), o);
@@ -241,14 +260,12 @@ void World::FreeObject(GameObject* o) {
   for (auto& owned : o->components_) Unlist(owned.get());
   objects_[o->worldIndex_] = nullptr;
   firstObjectHole_ = std::min(firstObjectHole_, o->worldIndex_);
-  if (auto it = byTag_.find(std::string_view(o->tag_)); it != byTag_.end() && o->tagIndex_ < it->second.size() &&
-                                      it->second[o->tagIndex_] == o) {
-    it->second[o->tagIndex_] = nullptr;
-    tagsDirty_ = true;
-  }
-  if (auto it = byName_.find(std::string_view(o->name_)); it != byName_.end() && o->nameIndex_ < it->second.size() &&
-                                        it->second[o->nameIndex_] == o)
-    LeaveNameHole(it->second, o->nameIndex_);
+  if (auto it = byTag_.find(std::string_view(o->tag_));
+      it != byTag_.end() && o->tagIndex_ < it->second.items.size() && it->second.items[o->tagIndex_] == o)
+    LeaveHole(it->second, o->tagIndex_, tagsWithHoles_);
+  if (auto it = byName_.find(std::string_view(o->name_));
+      it != byName_.end() && o->nameIndex_ < it->second.items.size() && it->second.items[o->nameIndex_] == o)
+    LeaveHole(it->second, o->nameIndex_, namesWithHoles_);
   componentsDirty_ = true;
   delete o;
 }
@@ -282,10 +299,12 @@ void World::FlushDestroys() {
 }
 
 void World::Unlist(Component* c) {
+  ++typeListFrees_;
   for (int h = 0; h < kHookCount; ++h)
     if ((c->hooks_ & (1u << h)) && c->hookIndex_[h] < hookLists_[h].size() && hookLists_[h][c->hookIndex_[h]] == c) {
       hookLists_[h][c->hookIndex_[h]] = nullptr;
       firstHookHole_[h] = std::min(firstHookHole_[h], c->hookIndex_[h]);
+      ++hookHoles_[h];
     }
 }
 
@@ -295,6 +314,8 @@ void World::CompactComponents() {
   // Only the part from the first hole on moves; the front of each list keeps its places.
   for (int h = 0; h < kHookCount; ++h) {
     std::vector<Component*>& list = hookLists_[h];
+    if (hookHoles_[h] * 4 < list.size()) continue;
+    hookHoles_[h] = 0;
     size_t k = std::min(firstHookHole_[h], list.size());
     for (size_t r = k; r < list.size(); ++r)
       if (Component* c = list[r]) {
@@ -304,7 +325,12 @@ void World::CompactComponents() {
     list.resize(k);
     firstHookHole_[h] = SIZE_MAX;
   }
-  for (uint32_t id : builtTypeLists_) std::erase_if(typeLists_[id].members, [](const Ref<Component>& r) { return !r; });
+  size_t typeMembers = 0;
+  for (uint32_t id : builtTypeLists_) typeMembers += typeLists_[id].members.size();
+  if (typeListFrees_ * 4 >= typeMembers) {
+    typeListFrees_ = 0;
+    for (uint32_t id : builtTypeLists_) std::erase_if(typeLists_[id].members, [](const Ref<Component>& r) { return !r; });
+  }
   size_t w = std::min(firstObjectHole_, objects_.size());
   for (size_t r = w; r < objects_.size(); ++r)
     if (GameObject* o = objects_[r]) {
@@ -314,29 +340,8 @@ void World::CompactComponents() {
   objects_.resize(w);
   firstObjectHole_ = SIZE_MAX;
   std::erase_if(uiElements_, [](const Ref<Component>& r) { return !r; });
-  if (tagsDirty_) {
-    tagsDirty_ = false;
-    for (auto& [tag, list] : byTag_) {
-      size_t k = 0;
-      for (GameObject* g : list)
-        if (g) {
-          g->tagIndex_ = k;
-          list[k++] = g;
-        }
-      list.resize(k);
-    }
-  }
-  // A list may be listed twice; squeezing it again finds no hole.
-  for (std::vector<GameObject*>* list : namesWithHoles_) {
-    size_t k = 0;
-    for (GameObject* g : *list)
-      if (g) {
-        g->nameIndex_ = k;
-        (*list)[k++] = g;
-      }
-    list->resize(k);
-  }
-  namesWithHoles_.clear();
+  SqueezeLists(tagsWithHoles_, &GameObject::tagIndex_);
+  SqueezeLists(namesWithHoles_, &GameObject::nameIndex_);
 }
 
 // [SECTION] lookups
@@ -344,7 +349,7 @@ void World::CompactComponents() {
 GameObject* World::Find(std::string_view name) const {
   auto it = byName_.find(name);
   if (it == byName_.end()) return nullptr;
-  for (GameObject* o : it->second)
+  for (GameObject* o : it->second.items)
     if (o && o->activeInHierarchy() && !o->destroyRequested_) return o;
   return nullptr;
 }
@@ -353,7 +358,7 @@ std::vector<GameObject*> World::FindAll(std::string_view name) const {
   std::vector<GameObject*> out;
   auto it = byName_.find(name);
   if (it == byName_.end()) return out;
-  for (GameObject* o : it->second)
+  for (GameObject* o : it->second.items)
     if (o && o->activeInHierarchy() && !o->destroyRequested_) out.push_back(o);
   return out;
 }
@@ -366,7 +371,7 @@ std::vector<GameObject*> World::FindAll(const std::vector<std::string>& names) c
       continue;
     auto it = byName_.find(std::string_view(names[i]));
     if (it == byName_.end()) continue;
-    for (GameObject* o : it->second)
+    for (GameObject* o : it->second.items)
       if (o && o->activeInHierarchy() && !o->destroyRequested_) out.push_back(o);
   }
   std::sort(out.begin(), out.end(), [](const GameObject* a, const GameObject* b) { return a->worldIndex_ < b->worldIndex_; });
@@ -376,7 +381,7 @@ std::vector<GameObject*> World::FindAll(const std::vector<std::string>& names) c
 GameObject* World::FindWithTag(std::string_view tag) const {
   auto it = byTag_.find(tag);
   if (it == byTag_.end()) return nullptr;
-  for (GameObject* o : it->second)
+  for (GameObject* o : it->second.items)
     if (o && o->activeInHierarchy() && !o->destroyRequested_) return o;
   return nullptr;
 }
@@ -385,8 +390,8 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
   std::vector<GameObject*> out;
   auto it = byTag_.find(tag);
   if (it == byTag_.end()) return out;
-  out.reserve(it->second.size());
-  for (GameObject* o : it->second)
+  out.reserve(it->second.items.size());
+  for (GameObject* o : it->second.items)
     if (o && o->activeInHierarchy() && !o->destroyRequested_) out.push_back(o);
   return out;
 }
@@ -501,7 +506,7 @@ void World::RunTimers() {
 // [SECTION] frame
 
 bool World::Running(const Component* c) {
-  return c && c->started_ && c->enabled_ && !c->destroyRequested_ && c->object_->activeInHierarchy();
+  return c && c->started_ && c->enabled_ && !c->destroyRequested_ && c->objectActive_;
 }
 
 void World::RunStarts() {

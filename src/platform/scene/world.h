@@ -192,6 +192,11 @@ class World {
   // Lowest freed slot of objects_ and of each hook list since the last compaction.
   size_t firstObjectHole_ = SIZE_MAX;
   size_t firstHookHole_[kHookCount];
+  // Freed slots of each hook list since it was last squeezed. The hook and lookup lists are
+  // squeezed only once a quarter of them is holes: a battle frees bolts every step, and
+  // squeezing a thousand-long list for each few would cost more than skipping the holes.
+  size_t hookHoles_[kHookCount] = {};
+  size_t typeListFrees_ = 0;  // components freed since the type lists were last squeezed
   mutable std::vector<TypeList> typeLists_;  // by detail::TypeListId
   mutable std::vector<uint32_t> builtTypeLists_;
   uint64_t attachSeq_ = 0;
@@ -202,19 +207,25 @@ class World {
   std::vector<Ref<GameObject>> pendingAwake_;
   std::vector<Timer> timers_;
   std::vector<Ref<Component>> uiElements_;
-  // Objects by tag, so tag lookups skip the rest of a busy scene; freed slots are null until compaction.
+  // Objects by tag or by name, in objects_ order; freed slots are null until the list is squeezed.
+  struct ObjectList {
+    std::vector<GameObject*> items;
+    size_t holes = 0;
+    bool queued = false;  // in tagsWithHoles_ or namesWithHoles_
+  };
+  // Objects by tag, so tag lookups skip the rest of a busy scene.
   struct TagHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
-  std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> byTag_;
-  bool tagsDirty_ = false;
-  // Objects by name, each list in objects_ order, so Find skips the rest of the scene; freed
-  // and renamed-away slots are null until compaction, which squeezes only the lists with holes
-  // (lists are never erased, so these pointers stay valid).
-  std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> byName_;
-  std::vector<std::vector<GameObject*>*> namesWithHoles_;
-  void LeaveNameHole(std::vector<GameObject*>& list, size_t at);
+  std::unordered_map<std::string, ObjectList, TagHash, std::equal_to<>> byTag_;
+  // Objects by name, so Find skips the rest of the scene; renamed-away slots are holes too.
+  std::unordered_map<std::string, ObjectList, TagHash, std::equal_to<>> byName_;
+  // The lists with holes, squeezed at compaction (lists are never erased, so these pointers stay valid).
+  std::vector<ObjectList*> tagsWithHoles_;
+  std::vector<ObjectList*> namesWithHoles_;
+  static void LeaveHole(ObjectList& list, size_t at, std::vector<ObjectList*>& withHoles);
+  static void SqueezeLists(std::vector<ObjectList*>& withHoles, size_t GameObject::*index);
   uint64_t timerSeq_ = 0;
   int buildDepth_ = 0;
   float fixedAccumulator_ = 0.0f;
@@ -229,7 +240,7 @@ template <class F>
 void World::ForEachWithTag(std::string_view tag, F&& f) const {
   auto it = byTag_.find(tag);
   if (it == byTag_.end()) return;
-  const std::vector<GameObject*>& list = it->second;
+  const std::vector<GameObject*>& list = it->second.items;
   const size_t n = list.size();
   for (size_t i = 0; i < n && i < list.size(); ++i)
     if (GameObject* o = list[i]; o && o->activeInHierarchy() && !o->destroyRequested()) f(o);

@@ -1,0 +1,83 @@
+#include "platform/scene/object_pool.h"
+
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PLATFORM_POOL_PLAIN_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PLATFORM_POOL_PLAIN_HEAP 1
+#endif
+#endif
+
+namespace platform::detail {
+
+namespace {
+
+size_t gLive = 0;
+
+#ifndef PLATFORM_POOL_PLAIN_HEAP
+constexpr size_t kGrain = 16;  // the default new alignment
+constexpr size_t kLargestPooled = 1024;
+constexpr size_t kSlabBytes = 64 * 1024;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+// Plain static data with no destructor: objects of static lifetime may be freed during exit,
+// after every other static is gone. Slabs are never returned; the pool only grows to the peak.
+struct SizeClass {
+  FreeBlock* free;
+  char* next;
+  char* end;
+};
+SizeClass gClasses[kLargestPooled / kGrain + 1];
+#endif
+
+}  // namespace
+
+void* PoolAllocate(size_t size) {
+#ifdef PLATFORM_POOL_PLAIN_HEAP
+  ++gLive;
+  return ::operator new(size);
+#else
+  ++gLive;
+  if (size > kLargestPooled) return ::operator new(size);
+  const size_t units = (size + kGrain - 1) / kGrain;
+  SizeClass& c = gClasses[units];
+  if (FreeBlock* b = c.free) {
+    c.free = b->next;
+    return b;
+  }
+  const size_t bytes = units * kGrain;
+  if (static_cast<size_t>(c.end - c.next) < bytes) {
+    c.next = static_cast<char*>(::operator new(kSlabBytes));
+    c.end = c.next + kSlabBytes;
+  }
+  void* p = c.next;
+  c.next += bytes;
+  return p;
+#endif
+}
+
+void PoolFree(void* p, size_t size) {
+  if (!p) return;
+  --gLive;
+#ifdef PLATFORM_POOL_PLAIN_HEAP
+  ::operator delete(p, size);
+#else
+  if (size > kLargestPooled) {
+    ::operator delete(p, size);
+    return;
+  }
+  SizeClass& c = gClasses[(size + kGrain - 1) / kGrain];
+  auto* b = static_cast<FreeBlock*>(p);
+  b->next = c.free;
+  c.free = b;
+#endif
+}
+
+size_t PoolLiveBlocks() { return gLive; }
+
+}  // namespace platform::detail
