@@ -4,7 +4,9 @@
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <unordered_map>
 
@@ -179,6 +181,40 @@ void RadixSort(std::vector<std::pair<uint64_t, uint32_t>>* items, std::vector<st
 }
 
 // Bullet damping d scales velocity by (1 - d)^dt; pick d so a step scales it by 1 / (1 + drag dt).
+// A float's bits as an unsigned key with the same order (negatives flipped whole, positives
+// above them).
+uint32_t OrderedKey(float f) {
+  uint32_t u = std::bit_cast<uint32_t>(f);
+  return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+}
+
+// Stable sort of (key, index) pairs, eleven bits at a time, skipping digits every key shares.
+// Bolts pass each other along x every step, so sorting their boxes by moving them one place at
+// a time (each move a mispredicted branch) costs more than three straight passes.
+void RadixSort32(std::vector<std::pair<uint32_t, uint32_t>>* items, std::vector<std::pair<uint32_t, uint32_t>>* scratch) {
+  if (items->size() < 2) return;
+  scratch->resize(items->size());
+  constexpr int kBits = 11, kDigits = 3;
+  constexpr uint32_t kMask = (1u << kBits) - 1;
+  uint32_t counts[kDigits][1u << kBits];
+  std::memset(counts, 0, sizeof(counts));
+  for (const auto& item : *items)
+    for (int d = 0; d < kDigits; ++d) ++counts[d][(item.first >> (kBits * d)) & kMask];
+  const uint32_t first = (*items)[0].first;
+  for (int d = 0; d < kDigits; ++d) {
+    uint32_t* count = counts[d];
+    if (count[(first >> (kBits * d)) & kMask] == items->size()) continue;
+    uint32_t at = 0;
+    for (uint32_t v = 0; v <= kMask; ++v) {
+      uint32_t n = count[v];
+      count[v] = at;
+      at += n;
+    }
+    for (const auto& item : *items) (*scratch)[count[(item.first >> (kBits * d)) & kMask]++] = item;
+    items->swap(*scratch);
+  }
+}
+
 float DampingFor(float drag, float dt) {
   if (drag <= 0.0f || dt <= 0.0f) return 0.0f;
   return Clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
@@ -375,7 +411,6 @@ struct PhysicsWorld::Impl {
   // anyway, so only a query before it pays for them.
   std::vector<Rigidbody::Body*> staleAabbs;
   std::vector<Rigidbody::Body*> lights;  // light bodies with colliders, kept sorted along x
-  size_t lightsSorted = 0;               // how many of them the last sort placed
   uint32_t nextSerial = 1;
   Vec3 appliedGravity{0, -9.81f, 0};
 
@@ -392,6 +427,8 @@ struct PhysicsWorld::Impl {
     Rigidbody::Body* body;
   };
   std::vector<LightBox> boxes;  // sorted along x
+  std::vector<LightBox> sortedBoxes;
+  std::vector<std::pair<uint32_t, uint32_t>> byX, byXScratch;
   std::vector<Rigidbody::Body*> wide;
   std::vector<PhysicsProxy*> found;
   struct Gather final : btBroadphaseAabbCallback {
@@ -1046,10 +1083,13 @@ struct PhysicsWorld::Impl {
       v = b->lightVelocity;
       Vec3 w = r->freezeRotation ? Vec3{} : b->lightAngularVelocity;
       if (r->gravity_) v += appliedGravity * dt;
-      v *= 1.0f / (1.0f + std::max(0.0f, r->drag) * dt);
-      w *= 1.0f / (1.0f + std::max(0.0f, r->angularDrag) * dt);
+      // A bolt has no drag and no spin: skip the divisions and the root, which would give the
+      // same numbers.
+      if (r->drag > 0.0f) v *= 1.0f / (1.0f + r->drag * dt);
+      const bool spinning = !(w == Vec3{});
+      if (spinning && r->angularDrag > 0.0f) w *= 1.0f / (1.0f + r->angularDrag * dt);
       end = start + v * dt;
-      float spin = w.Magnitude() * dt;
+      float spin = spinning ? w.Magnitude() * dt : 0.0f;
       if (spin > 0.0f) endRotation = (Quat::AngleAxis(spin * kRad2Deg, w) * startRotation).Normalized();
       b->lightAngularVelocity = w;
     }
@@ -1247,19 +1287,11 @@ struct PhysicsWorld::Impl {
   // sorted along x, each world object looking up the stretch its own box covers. Wide light
   // bodies would make every stretch long, so they go through Bullet's broadphase instead.
   void LightPairs() {
-    // Entries before lightsSorted are in last step's order along x; later ones came since.
-    size_t kept = 0, keptSorted = 0;
-    for (size_t i = 0; i < lights.size(); ++i)
-      if (Rigidbody::Body* b = lights[i]) {
-        if (i < lightsSorted) ++keptSorted;
-        lights[kept++] = b;
-      }
-    lights.resize(kept);
-    lightsSorted = 0;
+    // In last step's order along x, then the ones that came since.
+    std::erase(lights, nullptr);
     if (lights.empty()) return;
     boxes.clear();
     wide.clear();
-    size_t oldBoxes = 0;
     float widest = 0.0f;
     for (size_t i = 0; i < lights.size(); ++i) {
       if (i + kAheadBody < lights.size()) __builtin_prefetch(&lights[i + kAheadBody]->sweptMin);
@@ -1270,23 +1302,17 @@ struct PhysicsWorld::Impl {
       }
       boxes.push_back({b->sweptMin, b->sweptMax, b});
       widest = std::max(widest, b->sweptMax.x - b->sweptMin.x);
-      if (i < keptSorted) oldBoxes = boxes.size();
     }
-    // The old boxes moved little since last step, so an insertion sort has little to do; the
-    // new ones are sorted apart and merged in, which keeps the order a full stable sort gives.
-    for (size_t i = 1; i < oldBoxes; ++i) {
-      const LightBox box = boxes[i];
-      size_t j = i;
-      for (; j > 0 && boxes[j - 1].lo.x > box.lo.x; --j) boxes[j] = boxes[j - 1];
-      boxes[j] = box;
-    }
-    auto byLow = [](const LightBox& x, const LightBox& y) { return x.lo.x < y.lo.x; };
-    std::stable_sort(boxes.begin() + static_cast<std::ptrdiff_t>(oldBoxes), boxes.end(), byLow);
-    std::inplace_merge(boxes.begin(), boxes.begin() + static_cast<std::ptrdiff_t>(oldBoxes), boxes.end(), byLow);
+    // Stable, so equal boxes keep last step's order, new ones after.
+    byX.resize(boxes.size());
+    for (uint32_t i = 0; i < boxes.size(); ++i) byX[i] = {OrderedKey(boxes[i].lo.x), i};
+    RadixSort32(&byX, &byXScratch);
+    sortedBoxes.resize(boxes.size());
+    for (size_t i = 0; i < byX.size(); ++i) sortedBoxes[i] = boxes[byX[i].second];
+    boxes.swap(sortedBoxes);
     size_t n = 0;
     for (const LightBox& box : boxes) lights[n++] = box.body;
     for (Rigidbody::Body* b : wide) lights[n++] = b;
-    lightsSorted = n;
     const btCollisionObjectArray& objects = dynamics.getCollisionObjectArray();
     for (int k = 0; k < objects.size(); ++k) {
       const btBroadphaseProxy* h = objects[k]->getBroadphaseHandle();
