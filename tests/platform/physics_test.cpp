@@ -83,6 +83,13 @@ class Driver final : public Component {
 class PhysicsTest : public testing_support::WorldTest {
  public:
   World& W() { return *world; }
+  /// A fresh world, for a test that compares two runs.
+  void ResetWorld() {
+    host.reset();
+    world = std::make_unique<World>(1);
+    host = std::make_unique<platform::HeadlessHost>(*world);
+    World::SetCurrent(world.get());
+  }
   /// Exactly one fixed step per call.
   void Steps(int n) {
     for (int i = 0; i < n; ++i) world->Step(world->time.fixedDeltaTime);
@@ -660,6 +667,73 @@ TEST_F(PhysicsTest, BodyKeepsMovingWhenItsShapeChangesKind) {
   EXPECT_NEAR(craft->transform()->position().x, 4.0f, 1e-4f);
   EXPECT_NEAR(body->velocity().x, 10.0f, 1e-4f);
   EXPECT_EQ(body->position(), craft->transform()->position());
+}
+
+TEST_F(PhysicsTest, LightBodyPicksUpItsCollidersChangesAtTheNextStep) {
+  // Bolts are synced and moved in a pass of their own; a field changed by a script still counts.
+  Box(Object("Target", {3, 0, 0}), {1, 1, 1});
+  GameObject* bolt = Object("Bolt", {0, 0, 0});
+  SphereCollider* tip = Sphere(bolt, 0.5f, true);
+  Body(bolt);
+  Steps(2);
+  EXPECT_EQ(Summary("Target"), "");
+  tip->radius = 2.6f;
+  Steps(1);
+  EXPECT_EQ(Summary("Target"), "enter:Bolt");
+
+  // Two spheres on one object, one grown; then, clear of the gate, one turned solid, which hands
+  // the body to the solver: it keeps its velocity and the grown sphere stays on it.
+  GameObject* pair = Object("Pair", {0, 10, 0});
+  Sphere(pair, 0.2f, true);
+  SphereCollider* second = Sphere(pair, 0.2f, true);
+  Rigidbody* body = Body(pair, {10, 0, 0});
+  Box(Object("Gate", {1.5f, 10, 0}), {0.2f, 4, 4});
+  Steps(1);
+  second->radius = 1.4f;
+  Steps(1);
+  EXPECT_EQ(Summary("Gate"), "enter:Pair");
+  world->Destroy(world->Find("Gate"));
+  Steps(1);
+  second->isTrigger = false;
+  Steps(5);
+  EXPECT_NEAR(body->velocity().x, 10.0f, 1e-4f);
+  EXPECT_NEAR(pair->transform()->position().x, 1.6f, 1e-4f);
+  ASSERT_EQ(world->physics().OverlapSphere(pair->transform()->position() + Vec3{0, 1.3f, 0}, 0.05f).size(), 1u);
+}
+
+TEST_F(PhysicsTest, FreeBodiesMoveTheSameWithOrWithoutSomethingToSolve) {
+  // Steps with nothing touching skip the solver; a distant pair in contact brings it back. The
+  // free bodies must move the same either way, spinning and pushed.
+  auto run = [this](bool contactElsewhere) {
+    ResetWorld();
+    if (contactElsewhere) {
+      Box(Object("Floor", {500, -1, 0}), {20, 1, 20});
+      Box(Object("Crate", {500, -0.1f, 0}), {1, 1, 1});  // sunk 0.1 into the floor
+      Body(W().Find("Crate"));
+    }
+    GameObject* a = Object("A", {0, 0, 0});
+    Box(a, {1, 1, 1});
+    Rigidbody* ra = Body(a, {5, 1, 0});
+    ra->SetAngularVelocity({0, 2, 0});
+    GameObject* b = Object("B", {0, 20, 0});
+    Box(b, {1, 1, 1});
+    Rigidbody* rb = Body(b, {0, 0, 3});
+    rb->drag = 0.5f;
+    for (int i = 0; i < 25; ++i) {
+      ra->AddForce({0, 0, 4});
+      Steps(1);
+    }
+    if (contactElsewhere) {
+      EXPECT_GT(W().Find("Crate")->transform()->position().y, -0.05f);  // pushed out of the floor
+    }
+    return std::vector<float>{a->transform()->position().x, a->transform()->position().z, a->transform()->rotation().y,
+                              ra->velocity().z, b->transform()->position().z, rb->velocity().z};
+  };
+  std::vector<float> alone = run(false);
+  std::vector<float> beside = run(true);
+  ASSERT_EQ(alone.size(), beside.size());
+  for (size_t i = 0; i < alone.size(); ++i) EXPECT_EQ(alone[i], beside[i]) << i;
+  EXPECT_GT(alone[3], 0.5f);  // the force acted
 }
 
 // [SECTION] queries
