@@ -28,6 +28,21 @@ bool Listed(const std::string_view (&tags)[N], const std::string& tag) {
   return false;
 }
 
+// Calls f on each live collider of o, in GetComponents order, without building the list.
+template <class F>
+void ForEachOwnCollider(const GameObject& o, const F& f) {
+  for (const auto& c : o.components())
+    if (!c->destroyed() && platform::IsA<platform::Collider>(c.get()))
+      f(platform::CastComponent<platform::Collider>(c.get()));
+}
+
+// The same for o and its descendants, inactive ones too, in GetComponentsInChildren order.
+template <class F>
+void ForEachColliderInChildren(const GameObject& o, const F& f) {
+  ForEachOwnCollider(o, f);
+  for (const platform::Transform* child : o.transform()->children()) ForEachColliderInChildren(*child->gameObject(), f);
+}
+
 }  // namespace
 
 Damage::Damage() { OnMessage("Active", [this] { Active(); }); }
@@ -42,13 +57,18 @@ void Damage::Start() {
   timetemp = time().time;
   if (RandomTimeActive) TimeActive = random().Range(TimeActive * 0.5f, TimeActive);
 
-  // A shot never hits the craft that fired it.
+  // A shot never hits the craft that fired it. Every shot of a battle comes here, so the
+  // colliders are walked in place rather than listed.
   GameObject* owner = Owner.Get();
   if (!owner) return;
-  const auto mine = gameObject()->GetComponents<platform::Collider>();
-  if (mine.empty()) return;
-  for (platform::Collider* theirs : owner->GetComponentsInChildren<platform::Collider>(true))
-    for (platform::Collider* c : mine) world()->physics().IgnoreCollision(c, theirs);
+  const GameObject& self = *gameObject();
+  bool hasCollider = false;
+  ForEachOwnCollider(self, [&](platform::Collider*) { hasCollider = true; });
+  if (!hasCollider) return;
+  platform::PhysicsWorld& physics = world()->physics();
+  ForEachColliderInChildren(*owner, [&](platform::Collider* theirs) {
+    ForEachOwnCollider(self, [&](platform::Collider* c) { physics.IgnoreCollision(c, theirs); });
+  });
 }
 
 void Damage::Update() {

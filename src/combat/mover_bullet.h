@@ -18,6 +18,7 @@ class MoverBullet : public WeaponBase {
 
  private:
   platform::Ref<platform::Rigidbody> body_;
+  platform::Transform* transform_ = nullptr;  ///< its object's, which lives as long as this component
 };
 
 }  // namespace sortie

@@ -29,11 +29,16 @@ struct Sighting {
   float distance = 0.0f;
 };
 
+/// The unit direction of offset d whose length is distance; zero when on top of it.
+inline platform::Vec3 SightDirection(platform::Vec3 d, float distance) {
+  return distance > 0.00001f ? d / distance : platform::Vec3{};
+}
+
 inline Sighting Sight(platform::Vec3 from, platform::Vec3 forward, platform::Vec3 to) {
   Sighting s;
   platform::Vec3 d = to - from;
   s.distance = d.Magnitude();
-  s.direction = s.distance > 0.00001f ? d / s.distance : platform::Vec3{};
+  s.direction = SightDirection(d, s.distance);
   s.alignment = platform::Vec3::Dot(s.direction, forward);
   return s;
 }

@@ -162,31 +162,41 @@ void WeaponLauncher::AcquireTarget() {
   const float now = time().time;
   // The hold-off after an unlock applies to every candidate alike.
   if (!(timetolockcount + TimeToLock < now)) return;
-  const Vec3 here = transform()->position();
-  const Vec3 forward = transform()->forward();
+  const Transform* self = transform();
+  const Vec3 here = self->position();
+  const Vec3 forward = self->forward();
   // Squared distances only rule out what is plainly beyond the lock range (with a margin for
   // rounding); whatever remains is decided by the exact rule.
   const float reach = DistanceLock * 1.001f + 0.001f;
   const float reach2 = reach * reach;
+  const float range = DistanceLock;
+  const float cone = AimDirection;
+  platform::World& w = *world();
   for (const std::string& tag : TargetTag) {
     // Each tag starts over, so the last tag with a candidate decides.
     float best = kScanStartDistance;
-    world()->ForEachWithTag(tag, [&](GameObject* o) {
-      const Vec3 there = o->transform()->position();
-      if ((there - here).SqrMagnitude() > reach2) return;
-      Sighting s = Sight(here, forward, there);
-      if (s.alignment >= AimDirection && s.distance < best && s.distance < DistanceLock) {
-        target = o;
-        best = s.distance;
+    GameObject* pick = nullptr;
+    w.ForEachWithTag(tag, [&](GameObject* o) {
+      const Vec3 d = o->transform()->position() - here;
+      if (d.SqrMagnitude() > reach2) return;
+      // Sight's rule, with the distance tests first: the cone needs a division, worth doing
+      // only for a candidate nearer than the best so far.
+      const float distance = d.Magnitude();
+      if (!(distance < best && distance < range)) return;
+      if (Vec3::Dot(SightDirection(d, distance), forward) >= cone) {
+        pick = o;
+        best = distance;
       }
     });
+    if (pick) target = pick;
   }
 }
 
 void WeaponLauncher::KeepLock() {
   GameObject* locked = target.Get();
   if (!locked) return;
-  Sighting s = Sight(transform()->position(), transform()->forward(), locked->transform()->position());
+  Transform* self = transform();
+  Sighting s = Sight(self->position(), self->forward(), locked->transform()->position());
   if (s.distance > DistanceLock || !(s.alignment > AimDirection)) Unlock();
 }
 

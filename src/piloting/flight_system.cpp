@@ -166,8 +166,9 @@ void FlightSystem::FixedUpdate() {
     if (speeddn_flg) base = SpeedMin;
   } else if (FollowTarget) {
     positionTarget = Vec3::Lerp(positionTarget, PositionTarget, dt * DampingTarget);
-    Vec3 n = NormalizedOrZero(transform()->InverseTransformPoint(positionTarget));
-    Vec3 toTarget = positionTarget - transform()->position();
+    const platform::Transform* self = transform();
+    Vec3 n = NormalizedOrZero(self->InverseTransformPoint(positionTarget));
+    Vec3 toTarget = positionTarget - self->position();
     if (toTarget.SqrMagnitude() > 0.0f) mainRot = Quat::LookRotation(toTarget, Vec3::Up());
     bodyRot = Quat::Lerp(bodyRot, mainRot, dt * RotationSpeed * 0.01f);
     // On top of the slow blend: nose toward a target above or below, bank toward its side.

@@ -577,6 +577,30 @@ TEST_F(Lock, LockMovesToTheNearestQualifierOfTheLastTagThatHasOne) {
   EXPECT_EQ(l->target->transform()->position(), (Vec3{0, 0, 30}));
 }
 
+// The scan takes the nearest object inside the cone and range; an object nearer but outside the
+// cone neither wins nor hides a farther one, and of two at the same distance the first listed wins.
+TEST_F(Lock, ScanPicksTheNearestInTheConeAndTheFirstOfEqualDistances) {
+  struct Case {
+    std::vector<Vec3> enemies;  // created in this order
+    int picked;
+  };
+  const Vec3 outsideCone{80, 0, 20};
+  for (const Case& c : {Case{{{10, 0, 100}, {-10, 0, 100}}, 0}, Case{{{-10, 0, 100}, {10, 0, 100}}, 0},
+                        Case{{outsideCone, {0, 0, 150}}, 1}, Case{{{0, 0, 150}, outsideCone}, 0},
+                        Case{{{0, 0, 60}, {0, 0, 120}}, 0}, Case{{{0, 0, 120}, {0, 0, 60}}, 1},
+                        Case{{{0, 0, 199.9f}, {0, 0, 200}, {0, 0, 210}}, 0}}) {
+    WeaponLauncher* l = Seeker();
+    std::vector<GameObject*> made;
+    for (Vec3 p : c.enemies) made.push_back(Enemy(p));
+    Frames(2);
+    EXPECT_EQ(l->target.Get(), made[static_cast<size_t>(c.picked)])
+        << c.enemies[0].x << "," << c.enemies[0].z << " then " << c.enemies[1].x << "," << c.enemies[1].z;
+    world->Destroy(craft);
+    for (GameObject* o : made) world->Destroy(o);
+    Frames(1);
+  }
+}
+
 TEST_F(Lock, DestroyedTargetReadsMissing) {
   WeaponLauncher* l = Seeker();
   GameObject* e = Enemy({0, 0, 100});
@@ -1067,6 +1091,30 @@ TEST_F(InFlight, BoltHitsTheEnemyAndNeverItsOwnCraft) {
   for (int i = 0; i < 90 && Count(kPhysicsBolt) == 1; ++i) host->RunFrame();
   EXPECT_EQ(enemyHp->HP, hpBefore - 20);
   EXPECT_EQ(craftHp->HP, craftHp->HPmax);
+}
+
+// The owner's colliders are ignored wherever they sit in its hierarchy: a bolt fired from inside
+// a wing two levels down flies through it and hits the enemy.
+TEST_F(InFlight, BoltPassesThroughNestedPartsOfItsOwnCraft) {
+  if (!PhysicsMoves()) GTEST_SKIP() << "rigid bodies do not move yet";
+  WeaponLauncher* l = Launcher(kBolt);
+  l->Spread = 0;
+  auto* craftBody = craft->AddComponent<Rigidbody>();
+  craftBody->SetUseGravity(false);
+  GameObject* wing = world->CreateGameObject("wing", craft->transform());
+  wing->AddComponent<BoxCollider>()->size = {6, 2, 8};
+  GameObject* pod = world->CreateGameObject("pod", wing->transform());
+  pod->transform()->SetLocalPosition({0, 0, 6});
+  pod->AddComponent<BoxCollider>()->size = {2, 2, 6};
+  GameObject* e = Enemy({0, 0, 60});
+  e->AddComponent<BoxCollider>()->size = {6, 6, 6};
+  auto* enemyHp = e->AddComponent<DamageManager>();
+  RunUntilTime(0.2f);
+  const int hpBefore = enemyHp->HP;
+  l->Shoot();
+  ASSERT_EQ(Count(kBolt), 1);
+  for (int i = 0; i < 90 && Count(kBolt) == 1; ++i) host->RunFrame();
+  EXPECT_EQ(enemyHp->HP, hpBefore - 20);
 }
 
 // [SECTION] laser looks

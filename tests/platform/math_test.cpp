@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include "platform/math.h"
 #include "platform/random.h"
 
@@ -27,6 +31,23 @@ TEST(Math, EulerRoundTripsAndOrder) {
   // Z is applied first: rolling then yawing differs from the other order.
   Quat q = Quat::Euler(0, 90, 90);
   ExpectNear(q * Vec3::Up(), Quat::AngleAxis(90, Vec3::Up()) * (Quat::AngleAxis(90, Vec3::Forward()) * Vec3::Up()));
+}
+
+// Euler is the product of its three axis turns, to the last bit (signed zeros included), for
+// zero, tiny, negative and wrapped angles alike.
+TEST(Math, EulerIsExactlyItsAxisTurns) {
+  const float angles[] = {0.0f, -0.0f, 1e-30f, -1e-30f, 0.5f, -2.0f, 30.0f, -45.0f, 90.0f, 180.0f, -270.0f, 359.9f, 720.5f};
+  auto bits = [](Quat q) {
+    return std::array<uint32_t, 4>{std::bit_cast<uint32_t>(q.x), std::bit_cast<uint32_t>(q.y),
+                                   std::bit_cast<uint32_t>(q.z), std::bit_cast<uint32_t>(q.w)};
+  };
+  for (float x : angles)
+    for (float y : angles)
+      for (float z : angles) {
+        const Quat composed =
+            Quat::AngleAxis(y, Vec3::Up()) * Quat::AngleAxis(x, Vec3::Right()) * Quat::AngleAxis(z, Vec3::Forward());
+        ASSERT_EQ(bits(Quat::Euler(x, y, z)), bits(composed)) << x << " " << y << " " << z;
+      }
 }
 
 TEST(Math, LookRotationFromToAndBlends) {

@@ -36,6 +36,16 @@ Quat FromBasis(Vec3 xa, Vec3 ya, Vec3 za) {
   return q.Normalized();
 }
 
+// AngleAxis about a unit axis given as components: the same products AngleAxis forms (an axis of
+// length 1 normalises to itself), without normalising it; a zero angle skips the sine and cosine,
+// which are exactly the angle and 1 there.
+Quat UnitAxisTurn(float angleDeg, float ax, float ay, float az) {
+  float h = angleDeg * kDeg2Rad * 0.5f;
+  if (h == 0.0f) return {ax * h, ay * h, az * h, 1.0f};
+  float s = std::sin(h);
+  return {ax * s, ay * s, az * s, std::cos(h)};
+}
+
 }  // namespace
 
 Quat Quat::AngleAxis(float angleDeg, Vec3 axis) {
@@ -47,7 +57,8 @@ Quat Quat::AngleAxis(float angleDeg, Vec3 axis) {
 }
 
 Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
-  return AngleAxis(yDeg, Vec3::Up()) * AngleAxis(xDeg, Vec3::Right()) * AngleAxis(zDeg, Vec3::Forward());
+  return UnitAxisTurn(yDeg, 0.0f, 1.0f, 0.0f) * UnitAxisTurn(xDeg, 1.0f, 0.0f, 0.0f) *
+         UnitAxisTurn(zDeg, 0.0f, 0.0f, 1.0f);
 }
 
 Quat Quat::Normalized() const {
