@@ -188,13 +188,13 @@ uint32_t OrderedKey(float f) {
   return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
 }
 
-// Stable sort of (key, index) pairs, eleven bits at a time, skipping digits every key shares.
+// Stable sort of (key, index) pairs, a byte at a time, skipping bytes every key shares.
 // Bolts pass each other along x every step, so sorting their boxes by moving them one place at
 // a time (each move a mispredicted branch) costs more than three straight passes.
 void RadixSort32(std::vector<std::pair<uint32_t, uint32_t>>* items, std::vector<std::pair<uint32_t, uint32_t>>* scratch) {
   if (items->size() < 2) return;
   scratch->resize(items->size());
-  constexpr int kBits = 11, kDigits = 3;
+  constexpr int kBits = 8, kDigits = 4;
   constexpr uint32_t kMask = (1u << kBits) - 1;
   uint32_t counts[kDigits][1u << kBits];
   std::memset(counts, 0, sizeof(counts));
