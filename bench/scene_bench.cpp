@@ -72,6 +72,55 @@ void BM_Destroy10kTemplates(benchmark::State& state) {
 }
 BENCHMARK(BM_Destroy10kTemplates)->Unit(benchmark::kMillisecond);
 
+// A bolt-like template: a mover with a fixed update and a 2 s delayed destroy from its start, a
+// second component answering a message, a tag and a clone name longer than the short-string buffer.
+class BenchMover : public Component {
+ public:
+  void Start() override { world()->Destroy(gameObject(), 2.0f); }
+  void FixedUpdate() override { transform()->SetPosition(transform()->position() + Vec3{0, 0, 0.1f}); }
+};
+class BenchHit : public Component {
+ public:
+  BenchHit() { OnMessage("Active", [this] { ++hits; }); }
+  void Update() override { ++frames; }
+  int hits = 0;
+  int frames = 0;
+};
+class BenchInert : public Component {};
+
+void RegisterBoltLikeTemplate() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  templates::Register("bench_bolt_like_shot", [](World& w) {
+    GameObject* o = w.CreateGameObject("bolt");
+    o->SetTag("Bullet");
+    o->AddComponent<BenchInert>();
+    o->AddComponent<BenchMover>();
+    o->AddComponent<BenchHit>();
+    return o;
+  });
+}
+
+// Steady state of a battle's shots: 1,000 alive, 10 made and 10 freed per 0.02 s frame (each
+// lives 2 s), with their hooks running. Reported per shot made.
+void BM_BoltChurn1000Alive10PerFrame(benchmark::State& state) {
+  log::SetEcho(false);
+  RegisterBoltLikeTemplate();
+  World world(1);
+  HeadlessHost host(world);
+  world.time.fixedDeltaTime = 0.02f;
+  auto frame = [&] {
+    for (int i = 0; i < 10; ++i) world.Instantiate("bench_bolt_like_shot", {float(i), 0, 0}, Quat::Identity());
+    world.Step(0.02f);
+  };
+  for (int i = 0; i < 300; ++i) frame();  // fill to the steady 1,000
+  for (auto _ : state) frame();
+  state.SetItemsProcessed(state.iterations() * 10);
+  state.counters["alive"] = static_cast<double>(world.objectCount());
+}
+BENCHMARK(BM_BoltChurn1000Alive10PerFrame)->Unit(benchmark::kMicrosecond);
+
 class Director : public Component {};
 class Pilot : public Component {};
 

@@ -14,11 +14,9 @@ uint32_t TypeIdOf(const std::type_info& type) {
   return it->second;
 }
 
-Transform* Component::transform() const { return object_ ? object_->transform() : nullptr; }
-World* Component::world() const { return object_ ? object_->world() : nullptr; }
-const GameTime& Component::time() const { return object_->world()->time; }
-Input& Component::input() const { return object_->world()->input; }
-Random& Component::random() const { return object_->world()->random; }
+const GameTime& Component::time() const { return world_->time; }
+Input& Component::input() const { return world_->input; }
+Random& Component::random() const { return world_->random; }
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && object_ && object_->activeInHierarchy() && !destroyRequested_;

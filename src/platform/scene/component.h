@@ -50,8 +50,8 @@ class Component : public Object {
 
   // [SECTION] access
   GameObject* gameObject() const { return object_; }
-  Transform* transform() const;
-  World* world() const;
+  Transform* transform() const { return transform_; }
+  World* world() const { return world_; }
   const GameTime& time() const;
   Input& input() const;
   Random& random() const;
@@ -94,6 +94,9 @@ class Component : public Object {
   friend class GameObject;
   friend class World;
   GameObject* object_ = nullptr;
+  // The object's, kept here: components ask for them all the time and the object is another cache line.
+  Transform* transform_ = nullptr;
+  World* world_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

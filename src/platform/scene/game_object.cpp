@@ -7,6 +7,8 @@ namespace platform {
 GameObject::GameObject(World* world, std::string name) : world_(world), name_(std::move(name)) {
   auto t = std::make_unique<Transform>();
   t->object_ = this;
+  t->transform_ = t.get();
+  t->world_ = world_;
   static const uint32_t transformType = TypeIdOf(typeid(Transform));
   t->typeId_ = transformType;
   transform_ = t.get();
@@ -31,6 +33,8 @@ void GameObject::SetTag(std::string tag) {
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
   c->object_ = this;
+  c->transform_ = transform_;
+  c->world_ = world_;
   c->objectActive_ = activeInHierarchy_;
   Component* raw = c.get();
   components_.push_back(std::move(c));

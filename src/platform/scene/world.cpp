@@ -219,7 +219,7 @@ void World::Destroy(GameObject* object, float delay) {
     t.due = time.time + delay;
     t.seq = ++timerSeq_;
     t.destroyTarget = object;
-    timers_.push_back(std::move(t));
+    AddTimer(std::move(t));
     return;
   }
   // The subtree goes with it: lookups stop finding children at once.
@@ -459,12 +459,24 @@ void World::ScheduleTimer(Component* c, std::string name, float delay, float int
   t.name = std::move(name);
   t.interval = interval;
   t.repeating = repeating && interval > 0.0f;
+  AddTimer(std::move(t));
+}
+
+void World::AddTimer(Timer t) {
+  dueHeap_.emplace_back(t.due, t.seq);
+  std::push_heap(dueHeap_.begin(), dueHeap_.end(), std::greater<>{});
   timers_.push_back(std::move(t));
+}
+
+void World::CancelTimer(Timer& t) {
+  if (t.cancelled) return;
+  t.cancelled = true;
+  ++cancelledTimers_;
 }
 
 void World::CancelTimers(const Component* c, std::string_view name) {
   for (Timer& t : timers_)
-    if (t.component.handle() == c->handle() && (name.empty() || t.name == name)) t.cancelled = true;
+    if (t.component.handle() == c->handle() && (name.empty() || t.name == name)) CancelTimer(t);
 }
 
 bool World::HasTimer(const Component* c, std::string_view name) const {
@@ -474,33 +486,49 @@ bool World::HasTimer(const Component* c, std::string_view name) const {
 }
 
 void World::RunTimers() {
-  uint64_t seqLimit = timerSeq_;  // calls scheduled by these calls wait for the next frame
+  // All that is due now, taken before any runs: calls scheduled by these calls wait for the next frame.
   std::vector<std::pair<float, uint64_t>> due;
-  for (const Timer& t : timers_)
-    if (!t.cancelled && t.seq <= seqLimit && t.due <= time.time) due.emplace_back(t.due, t.seq);
-  if (due.empty()) return;
-  std::sort(due.begin(), due.end());
+  while (!dueHeap_.empty() && dueHeap_.front().first <= time.time) {
+    std::pop_heap(dueHeap_.begin(), dueHeap_.end(), std::greater<>{});
+    due.push_back(dueHeap_.back());
+    dueHeap_.pop_back();
+  }
   for (const auto& [when, seq] : due) {
-    auto it = std::find_if(timers_.begin(), timers_.end(), [s = seq](const Timer& t) { return t.seq == s; });
-    if (it == timers_.end() || it->cancelled) continue;
+    auto it = std::lower_bound(timers_.begin(), timers_.end(), seq,
+                               [](const Timer& t, uint64_t s) { return t.seq < s; });
+    if (it == timers_.end() || it->seq != seq || it->cancelled) continue;
     if (it->destroyTarget.handle().index) {
       GameObject* target = it->destroyTarget.Get();
-      it->cancelled = true;
+      CancelTimer(*it);
       if (target) Destroy(target);
       continue;
     }
     Component* c = it->component.Get();
     if (!c || c->destroyRequested_) {
-      it->cancelled = true;
+      CancelTimer(*it);
       continue;
     }
     std::string name = it->name;
-    if (it->repeating) it->due += it->interval;
-    else it->cancelled = true;
+    if (it->repeating) {
+      it->due += it->interval;
+      dueHeap_.emplace_back(it->due, seq);
+      std::push_heap(dueHeap_.begin(), dueHeap_.end(), std::greater<>{});
+    } else {
+      CancelTimer(*it);
+    }
     if (!c->ReceiveMessage(name))
       log::WriteOnce("invoke:" + name, "Timed call to unknown method '" + name + "' on '" + c->gameObject()->name() + "'");
   }
-  std::erase_if(timers_, [](const Timer& t) { return t.cancelled; });
+  if (cancelledTimers_ > 0 && cancelledTimers_ * 4 >= timers_.size()) {
+    std::erase_if(timers_, [](const Timer& t) { return t.cancelled; });
+    cancelledTimers_ = 0;
+    // Entries of cancelled timers wait in the heap for their due time; start afresh when they pile up.
+    if (dueHeap_.size() > 2 * timers_.size() + 16) {
+      dueHeap_.clear();
+      for (const Timer& t : timers_) dueHeap_.emplace_back(t.due, t.seq);
+      std::make_heap(dueHeap_.begin(), dueHeap_.end(), std::greater<>{});
+    }
+  }
 }
 
 // [SECTION] frame
@@ -522,14 +550,16 @@ void World::RunStarts() {
   startQueue_.clear();
 }
 
-void World::RunHook(uint8_t hook, void (Component::*call)()) {
+// The hook is a template argument so the call is a plain virtual call, not one through a member pointer.
+template <uint8_t Hook, void (Component::*Call)()>
+void World::RunHook() {
   // Components attached during the loop join it next time; they have not started yet anyway.
-  const std::vector<Component*>& list = hookLists_[std::countr_zero(hook)];
+  const std::vector<Component*>& list = hookLists_[std::countr_zero(Hook)];
   const size_t n = list.size();
   // A hook that flushes destroys itself compacts the list under us: stop at its end then.
   for (size_t i = 0; i < n && i < list.size(); ++i) {
     Component* c = list[i];
-    if (Running(c)) (c->*call)();
+    if (Running(c)) (c->*Call)();
   }
 }
 
@@ -538,7 +568,7 @@ void World::RunFixedStep() {
   time.inFixedStep = true;
   time.deltaTime = time.fixedDeltaTime;
   time.fixedTime += time.fixedDeltaTime;
-  RunHook(kHookFixedUpdate, &Component::FixedUpdate);
+  RunHook<kHookFixedUpdate, &Component::FixedUpdate>();
   physics_->Step(time.fixedDeltaTime);
   physics_->DispatchContacts();
   FlushDestroys();
@@ -567,8 +597,8 @@ void World::Step(float frameDt) {
   }
   RunStarts();
 
-  RunHook(kHookUpdate, &Component::Update);
-  RunHook(kHookLateUpdate, &Component::LateUpdate);
+  RunHook<kHookUpdate, &Component::Update>();
+  RunHook<kHookLateUpdate, &Component::LateUpdate>();
   RunTimers();
   FlushDestroys();
   RunInterface();
@@ -582,7 +612,7 @@ void World::RunInterface() {
   ui::ProcessPointers(*this);
   auto runPass = [this](GuiEvent e, Vec2 pos) {
     gui.BeginPass(e, pos);
-    RunHook(kHookGui, &Component::OnGUI);
+    RunHook<kHookGui, &Component::OnGUI>();
     gui.EndPass();
   };
   for (const PointerEvent& e : input.pointerEvents()) {
@@ -623,6 +653,8 @@ void World::ClearScene() {
     FlushDestroys();
   }
   timers_.clear();
+  cancelledTimers_ = 0;
+  dueHeap_.clear();
   startQueue_.clear();
   pendingAwake_.clear();
   audio.pending.clear();

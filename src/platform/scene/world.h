@@ -162,6 +162,8 @@ class World {
   void RunStarts();
   void RunFixedStep();
   void RunTimers();
+  void AddTimer(Timer t);
+  void CancelTimer(Timer& t);
   void FreeObject(GameObject* o);
   void AwakeTree(GameObject* o);
   void CompactComponents();
@@ -169,7 +171,8 @@ class World {
   void AdvanceLoad();
   void Register(GameObject* o);
 
-  void RunHook(uint8_t hook, void (Component::*call)());
+  template <uint8_t Hook, void (Component::*Call)()>
+  void RunHook();
   // Components by type, for the lookups by type: a list per type asked for, built on the first
   // question and kept up as components come and go.
   struct TypeList {
@@ -205,7 +208,11 @@ class World {
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::vector<Ref<GameObject>> pendingAwake_;
-  std::vector<Timer> timers_;
+  std::vector<Timer> timers_;  // by seq; cancelled ones are dropped once they are a quarter
+  size_t cancelledTimers_ = 0;
+  // (due, seq) of each pending timer, soonest first, so a frame finds its due calls without
+  // reading every pending one (a battle has a delayed destroy per bolt); cancelled ones linger.
+  std::vector<std::pair<float, uint64_t>> dueHeap_;
   std::vector<Ref<Component>> uiElements_;
   // Objects by tag or by name, in objects_ order; freed slots are null until the list is squeezed.
   struct ObjectList {
