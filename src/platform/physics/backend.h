@@ -92,9 +92,15 @@ struct alignas(64) Rigidbody::Body {
   /// A light body's one collider when it is a sphere centred on the body's own object (a
   /// bolt), else null.
   Collider::Shape* single = nullptr;
-  // Light bodies keep their velocities here, beside the rest of what a step reads of them; their
+  // Light bodies keep their velocities in the Rigidbody, whose settings a step reads anyway; their
   // btRigidBody's copy is only brought up to date when they stop being light.
-  Vec3 lightVelocity{}, lightAngularVelocity{};
+  Vec3& LightVelocity() const { return owner->velocity_; }
+  Vec3& LightAngularVelocity() const { return owner->angularVelocity_; }
+  /// Marks the body light or not, here and in its Rigidbody.
+  void SetLight(bool on) {
+    light = on;
+    owner->light_ = on;
+  }
   Vec3 lastPosition{};  ///< transform pose after the last write-back or push
   Quat lastRotation{};
   Vec3 preVelocity{};   ///< linear velocity going into the last step

@@ -605,17 +605,19 @@ struct PhysicsWorld::Impl {
     p.members = solids.empty() ? triggers : solids;
     p.trigger = solids.empty() && !triggers.empty();
     bool wasLight = b->light;
-    b->light = solids.empty() && std::all_of(triggers.begin(), triggers.end(), [](const Collider::Shape* s) {
-                 return s->kind == ShapeGeometry::Kind::Sphere;
-               });
-    p.light = b->light;
-    if (b->light && !wasLight) {
-      b->lightVelocity = FromBt(b->rb->getLinearVelocity());
-      b->lightAngularVelocity = FromBt(b->rb->getAngularVelocity());
-    } else if (!b->light && wasLight) {
-      b->rb->setLinearVelocity(ToBt(b->lightVelocity));
-      b->rb->setAngularVelocity(ToBt(b->lightAngularVelocity));
+    bool light = solids.empty() && std::all_of(triggers.begin(), triggers.end(), [](const Collider::Shape* s) {
+                   return s->kind == ShapeGeometry::Kind::Sphere;
+                 });
+    if (light && !wasLight) {
+      b->SetLight(true);
+      b->LightVelocity() = FromBt(b->rb->getLinearVelocity());
+      b->LightAngularVelocity() = FromBt(b->rb->getAngularVelocity());
+    } else if (!light && wasLight) {
+      b->rb->setLinearVelocity(ToBt(b->LightVelocity()));
+      b->rb->setAngularVelocity(ToBt(b->LightAngularVelocity()));
+      b->SetLight(false);
     }
+    p.light = b->light;
     b->mixed = !solids.empty() && !triggers.empty();
     bodyLight[b->index] = b->light;
     for (Collider::Shape* s : b->colliders) shapeFused[s->index] = b->light && s->transform == b->transform;
@@ -830,6 +832,7 @@ struct PhysicsWorld::Impl {
     bodies.pop_back();
     bodyLight.pop_back();
     r->body_ = nullptr;
+    r->light_ = false;
     delete b;
   }
 
@@ -1080,8 +1083,8 @@ struct PhysicsWorld::Impl {
       b->pending = false;
     } else {
       if (b->pending) ApplyForces(b, dt);
-      v = b->lightVelocity;
-      Vec3 w = r->freezeRotation ? Vec3{} : b->lightAngularVelocity;
+      v = r->velocity_;
+      Vec3 w = r->freezeRotation ? Vec3{} : r->angularVelocity_;
       if (r->gravity_) v += appliedGravity * dt;
       // A bolt has no drag and no spin: skip the divisions and the root, which would give the
       // same numbers.
@@ -1091,9 +1094,9 @@ struct PhysicsWorld::Impl {
       end = start + v * dt;
       float spin = spinning ? w.Magnitude() * dt : 0.0f;
       if (spin > 0.0f) endRotation = (Quat::AngleAxis(spin * kRad2Deg, w) * startRotation).Normalized();
-      b->lightAngularVelocity = w;
+      r->angularVelocity_ = w;
     }
-    b->lightVelocity = v;
+    r->velocity_ = v;
     b->preVelocity = v;
     PhysicsProxy& px = b->proxy;
     px.stepStart = start;
@@ -1505,22 +1508,23 @@ PhysicsWorld::Impl::~Impl() {
   }
   for (Rigidbody::Body* b : bodies) {
     b->owner->body_ = nullptr;
+    b->owner->light_ = false;
     delete b;
   }
 }
 
 // [SECTION] body access for the components
 
-Vec3 BodyVelocity(const Rigidbody::Body& b) { return b.light ? b.lightVelocity : FromBt(b.rb->getLinearVelocity()); }
+Vec3 BodyVelocity(const Rigidbody::Body& b) { return b.light ? b.LightVelocity() : FromBt(b.rb->getLinearVelocity()); }
 void SetBodyVelocity(Rigidbody::Body& b, Vec3 v) {
-  if (b.light) b.lightVelocity = v;
+  if (b.light) b.LightVelocity() = v;
   else b.rb->setLinearVelocity(ToBt(v));
 }
 Vec3 BodyAngularVelocity(const Rigidbody::Body& b) {
-  return b.light ? b.lightAngularVelocity : FromBt(b.rb->getAngularVelocity());
+  return b.light ? b.LightAngularVelocity() : FromBt(b.rb->getAngularVelocity());
 }
 void SetBodyAngularVelocity(Rigidbody::Body& b, Vec3 w) {
-  if (b.light) b.lightAngularVelocity = w;
+  if (b.light) b.LightAngularVelocity() = w;
   else b.rb->setAngularVelocity(ToBt(w));
 }
 

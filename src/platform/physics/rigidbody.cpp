@@ -31,17 +31,17 @@ void Rigidbody::SetUseGravity(bool g) {
 
 // [SECTION] state
 
-Vec3 Rigidbody::velocity() const { return body_ ? BodyVelocity(*body_) : velocity_; }
+Vec3 Rigidbody::velocity() const { return body_ && !light_ ? BodyVelocity(*body_) : velocity_; }
 
 void Rigidbody::SetVelocity(Vec3 v) {
-  if (body_) SetBodyVelocity(*body_, v);
+  if (body_ && !light_) SetBodyVelocity(*body_, v);
   else velocity_ = v;
 }
 
-Vec3 Rigidbody::angularVelocity() const { return body_ ? BodyAngularVelocity(*body_) : angularVelocity_; }
+Vec3 Rigidbody::angularVelocity() const { return body_ && !light_ ? BodyAngularVelocity(*body_) : angularVelocity_; }
 
 void Rigidbody::SetAngularVelocity(Vec3 w) {
-  if (body_) SetBodyAngularVelocity(*body_, w);
+  if (body_ && !light_) SetBodyAngularVelocity(*body_, w);
   else angularVelocity_ = w;
 }
 

@@ -74,13 +74,17 @@ class Rigidbody final : public Component {
 
  private:
   friend class PhysicsWorld;
-  float mass_ = 1.0f;
+  Body* body_ = nullptr;
+  // Velocities are held here while the body is not simulated (before its first enable, while
+  // disabled) and while it is light: moved by the physics world's own pass rather than Bullet.
+  // A bolt's mover sets its velocity every step; kept here, that write lands beside the
+  // settings the pass reads anyway, not in the body.
+  bool light_ = false;
   bool kinematic_ = false;
   bool gravity_ = true;
-  // Held while the body is not simulated (before its first enable, while disabled).
+  float mass_ = 1.0f;
   Vec3 velocity_{};
   Vec3 angularVelocity_{};
-  Body* body_ = nullptr;
 };
 
 }  // namespace platform
