@@ -9,19 +9,18 @@ namespace sortie {
 void MoverBullet::Start() { world()->Destroy(gameObject(), static_cast<float>(Lifetime)); }
 
 void MoverBullet::FixedUpdate() {
-  // Looked up once: a battle steps a thousand bolts, and each lookup is another cache miss.
+  // Looked up once: a battle steps a thousand bolts.
   platform::Rigidbody* body = body_.Get();
   if (!body) {
     body_ = GetComponent<platform::Rigidbody>();
     body = body_.Get();
     if (!body) return;
   }
-  if (!transform_) transform_ = transform();
   if (RigidbodyProjectile) {
     const platform::Vec3 v = body->velocity();
-    if (!(v == platform::Vec3::Zero())) transform_->SetRotation(platform::Quat::LookRotation(v.Normalized()));
+    if (!(v == platform::Vec3::Zero())) transform()->SetRotation(platform::Quat::LookRotation(v.Normalized()));
   } else {
-    body->SetVelocity(transform_->forward() * Speed);
+    body->SetVelocity(transform()->forward() * Speed);
   }
   if (Speed < SpeedMax) Speed += SpeedMult * time().deltaTime;
 }

@@ -18,7 +18,6 @@ class MoverBullet : public WeaponBase {
 
  private:
   platform::Ref<platform::Rigidbody> body_;
-  platform::Transform* transform_ = nullptr;  ///< its object's, which lives as long as this component
 };
 
 }  // namespace sortie
