@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <unordered_map>
 
 #include "platform/log.h"
@@ -426,8 +427,28 @@ struct PhysicsWorld::Impl {
     Vec3 lo, hi;
     Rigidbody::Body* body;
   };
-  std::vector<LightBox> boxes;  // sorted along x
-  std::vector<LightBox> sortedBoxes;
+  std::vector<LightBox> boxes;  // in last step's order along x, then the ones that came since
+  // The same boxes sorted along x, one array per bound so four are tested at once; past the
+  // end, boxes that start at infinity stop every scan.
+  struct SortedBoxes {
+    static constexpr size_t kPad = 4;
+    std::vector<float> loX, hiX, loY, hiY, loZ, hiZ;
+    std::vector<Rigidbody::Body*> body;
+    size_t size = 0;
+    void Resize(size_t n) {
+      size = n;
+      for (std::vector<float>* v : {&loX, &hiX, &loY, &hiY, &loZ, &hiZ}) v->resize(n + kPad);
+      for (size_t k = n; k < n + kPad; ++k) {
+        loX[k] = std::numeric_limits<float>::infinity();
+        hiX[k] = loY[k] = hiY[k] = loZ[k] = hiZ[k] = 0.0f;
+      }
+      body.resize(n);
+    }
+    void Set(size_t k, const LightBox& b) {
+      loX[k] = b.lo.x, hiX[k] = b.hi.x, loY[k] = b.lo.y, hiY[k] = b.hi.y, loZ[k] = b.lo.z, hiZ[k] = b.hi.z;
+      body[k] = b.body;
+    }
+  } sorted;
   std::vector<std::pair<uint32_t, uint32_t>> byX, byXScratch;
   std::vector<Rigidbody::Body*> wide;
   std::vector<PhysicsProxy*> found;
@@ -1310,11 +1331,10 @@ struct PhysicsWorld::Impl {
     byX.resize(boxes.size());
     for (uint32_t i = 0; i < boxes.size(); ++i) byX[i] = {OrderedKey(boxes[i].lo.x), i};
     RadixSort32(&byX, &byXScratch);
-    sortedBoxes.resize(boxes.size());
-    for (size_t i = 0; i < byX.size(); ++i) sortedBoxes[i] = boxes[byX[i].second];
-    boxes.swap(sortedBoxes);
+    sorted.Resize(boxes.size());
+    for (size_t i = 0; i < byX.size(); ++i) sorted.Set(i, boxes[byX[i].second]);
     size_t n = 0;
-    for (const LightBox& box : boxes) lights[n++] = box.body;
+    for (Rigidbody::Body* b : sorted.body) lights[n++] = b;
     for (Rigidbody::Body* b : wide) lights[n++] = b;
     const btCollisionObjectArray& objects = dynamics.getCollisionObjectArray();
     for (int k = 0; k < objects.size(); ++k) {
@@ -1326,10 +1346,11 @@ struct PhysicsWorld::Impl {
         if (other) LightPair(&light->proxy, other);
       });
     }
-    for (size_t i = 0; i < boxes.size(); ++i) {
-      const LightBox& a = boxes[i];
-      for (size_t j = i + 1; j < boxes.size() && boxes[j].lo.x <= a.hi.x; ++j)
-        if (OverlapsYZ(a.lo, a.hi, boxes[j].lo, boxes[j].hi)) LightPair(&a.body->proxy, &boxes[j].body->proxy);
+    for (size_t i = 0; i < sorted.size; ++i) {
+      const Vec3 lo{-std::numeric_limits<float>::infinity(), sorted.loY[i], sorted.loZ[i]};
+      const Vec3 hi{sorted.hiX[i], sorted.hiY[i], sorted.hiZ[i]};
+      Rigidbody::Body* a = sorted.body[i];
+      ScanSorted(i + 1, lo, hi, [&](Rigidbody::Body* other) { LightPair(&a->proxy, &other->proxy); });
     }
     for (size_t i = 0; i < wide.size(); ++i) {
       Rigidbody::Body* b = wide[i];
@@ -1354,10 +1375,31 @@ struct PhysicsWorld::Impl {
 
   template <class F>
   void ForBoxesOverlapping(Vec3 lo, Vec3 hi, float widest, F&& call) {
-    auto first = std::lower_bound(boxes.begin(), boxes.end(), lo.x - widest,
-                                  [](const LightBox& x, float v) { return x.lo.x < v; });
-    for (auto it = first; it != boxes.end() && it->lo.x <= hi.x; ++it)
-      if ((it->hi.x >= lo.x) & OverlapsYZ(lo, hi, it->lo, it->hi)) call(it->body);
+    const auto first = std::lower_bound(sorted.loX.begin(), sorted.loX.begin() + static_cast<std::ptrdiff_t>(sorted.size),
+                                        lo.x - widest);
+    ScanSorted(static_cast<size_t>(first - sorted.loX.begin()), lo, hi, call);
+  }
+
+  // Calls back, in order, for each sorted box from `from` on that overlaps [lo, hi], four boxes
+  // at a time: the scan ends at the first box that starts past hi.x.
+  template <class F>
+  void ScanSorted(size_t from, Vec3 lo, Vec3 hi, F&& call) {
+    using V = float __attribute__((vector_size(16)));
+    auto load = [](const std::vector<float>& v, size_t at) {
+      V r;
+      std::memcpy(&r, v.data() + at, sizeof(r));
+      return r;
+    };
+    for (size_t j = from; j < sorted.size; j += 4) {
+      const auto inX = load(sorted.loX, j) <= hi.x;
+      if (!inX[0]) return;
+      const auto hit = inX & (load(sorted.hiX, j) >= lo.x) & (load(sorted.loY, j) <= hi.y) &
+                       (load(sorted.hiY, j) >= lo.y) & (load(sorted.loZ, j) <= hi.z) & (load(sorted.hiZ, j) >= lo.z);
+      if (hit[0] | hit[1] | hit[2] | hit[3])
+        for (size_t k = 0; k < 4 && j + k < sorted.size; ++k)
+          if (hit[k]) call(sorted.body[j + k]);
+      if (!inX[3]) return;
+    }
   }
 
   void LightPair(PhysicsProxy* light, PhysicsProxy* other) {
