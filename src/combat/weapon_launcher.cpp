@@ -39,6 +39,14 @@ platform::Camera* RenderingCamera(platform::World& w) {
   return cached.Get();
 }
 
+// A candidate's position. Targets are nearly always roots; saying so keeps the nested case's
+// call out of the scan's path.
+inline Vec3 CandidatePosition(const Transform* t) {
+  if (t->parent()) [[unlikely]]
+    return t->position();
+  return t->localPosition();
+}
+
 }  // namespace
 
 WeaponLauncher::WeaponLauncher() { OnMessage("Beam_Dispear", [this] { Beam_Dispear(); }); }
@@ -177,7 +185,7 @@ void WeaponLauncher::AcquireTarget() {
     float best = kScanStartDistance;
     GameObject* pick = nullptr;
     w.ForEachWithTag(tag, [&](GameObject* o) {
-      const Vec3 d = o->transform()->position() - here;
+      const Vec3 d = CandidatePosition(o->transform()) - here;
       if (d.SqrMagnitude() > reach2) return;
       // Sight's rule, with the distance tests first: the cone needs a division, worth doing
       // only for a candidate nearer than the best so far.
