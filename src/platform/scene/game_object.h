@@ -12,6 +12,9 @@
 namespace platform {
 
 class World;
+namespace detail {
+struct ObjectList;
+}
 
 /// A scene object: name, tag, active flag, a Transform and components.
 /// Owned by its World; create through World and hold Ref<GameObject> across frames.
@@ -100,6 +103,9 @@ class GameObject final : public Object {
   size_t worldIndex_ = 0;  // position in World::objects_, for O(1) removal
   size_t tagIndex_ = 0;    // position in the world's list of objects with this tag
   size_t nameIndex_ = 0;   // position in the world's list of objects with this name
+  // Those two lists, so a rename, a retag or a free finds them without hashing the strings.
+  detail::ObjectList* tagList_ = nullptr;
+  detail::ObjectList* nameList_ = nullptr;
 };
 
 template <class T>

@@ -43,22 +43,21 @@ void World::SetScreenSize(Vec2 s) {
 void World::Register(GameObject* o) {
   o->worldIndex_ = objects_.size();
   objects_.push_back(o);
-  auto& list = byTag_.try_emplace(o->tag_).first->second.items;
-  o->tagIndex_ = list.size();
-  list.push_back(o);
+  o->tagList_ = &byTag_.try_emplace(o->tag_).first->second;
+  o->tagIndex_ = o->tagList_->items.size();
+  o->tagList_->items.push_back(o);
   // The newest object comes last in objects_, so appending keeps the name list in that order.
-  auto& named = byName_.try_emplace(o->name_).first->second.items;
-  o->nameIndex_ = named.size();
-  named.push_back(o);
+  o->nameList_ = &byName_.try_emplace(o->name_).first->second;
+  o->nameIndex_ = o->nameList_->items.size();
+  o->nameList_->items.push_back(o);
 }
 
 void World::OnTagChanged(GameObject* o, const std::string& from, const std::string& to) {
-  auto it = byTag_.find(std::string_view(from));
-  if (it != byTag_.end() && o->tagIndex_ < it->second.items.size() && it->second.items[o->tagIndex_] == o)
-    LeaveHole(it->second, o->tagIndex_, tagsWithHoles_);
-  auto& list = byTag_.try_emplace(to).first->second.items;
-  o->tagIndex_ = list.size();
-  list.push_back(o);
+  if (ObjectList* old = o->tagList_; old && o->tagIndex_ < old->items.size() && old->items[o->tagIndex_] == o)
+    LeaveHole(*old, o->tagIndex_, tagsWithHoles_);
+  o->tagList_ = &byTag_.try_emplace(to).first->second;
+  o->tagIndex_ = o->tagList_->items.size();
+  o->tagList_->items.push_back(o);
   componentsDirty_ = true;  // compaction also squeezes the tag lists
 }
 
@@ -89,12 +88,12 @@ void World::SqueezeLists(std::vector<ObjectList*>& withHoles, size_t GameObject:
 }
 
 void World::OnNameChanged(GameObject* o, const std::string& from, const std::string& to) {
-  if (auto it = byName_.find(std::string_view(from));
-      it != byName_.end() && o->nameIndex_ < it->second.items.size() && it->second.items[o->nameIndex_] == o)
-    LeaveHole(it->second, o->nameIndex_, namesWithHoles_);
+  if (ObjectList* old = o->nameList_; old && o->nameIndex_ < old->items.size() && old->items[o->nameIndex_] == o)
+    LeaveHole(*old, o->nameIndex_, namesWithHoles_);
   // A renamed object keeps its place in objects_, so it goes in among older holders of the name:
   // usually after all of them (a template's root is renamed right after its build).
-  std::vector<GameObject*>& list = byName_.try_emplace(to).first->second.items;
+  o->nameList_ = &byName_.try_emplace(to).first->second;
+  std::vector<GameObject*>& list = o->nameList_->items;
   size_t at = list.size();
   while (at > 0 && (!list[at - 1] || list[at - 1]->worldIndex_ > o->worldIndex_)) --at;
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), o);
@@ -111,16 +110,23 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
 }
 
 GameObject* World::Instantiate(std::string_view templateName, Vec3 position, Quat rotation, Transform* parent) {
-  const TemplateRecipe* recipe = templates::Find(templateName);
-  if (!recipe) {
-    std::string n(templateName);
-    log::WriteOnce("template:" + n, "Missing template: " + n);
-    return nullptr;
+  auto use = templateUses_.find(templateName);
+  if (use == templateUses_.end()) {
+    const TemplateRecipe* recipe = templates::Find(templateName);
+    if (!recipe) {
+      std::string n(templateName);
+      log::WriteOnce("template:" + n, "Missing template: " + n);
+      return nullptr;
+    }
+    std::string name(templateName);
+    use = templateUses_.try_emplace(name, TemplateUse{recipe, name + "(Clone)"}).first;
   }
+  // A node of the map: it stays put while the recipe instantiates other templates.
+  const TemplateUse& t = use->second;
   BuildScope scope(*this);
-  GameObject* root = (*recipe)(*this);
+  GameObject* root = (*t.recipe)(*this);
   if (!root) return nullptr;
-  root->SetName(std::string(templateName) + "(Clone)");
+  root->SetName(t.cloneName);
   if (parent) root->transform()->SetParent(parent, false);
   root->transform()->SetPosition(position);
   root->transform()->SetRotation(rotation);
@@ -169,7 +175,7 @@ void World::OnComponentAttached(Component* c) {
   GameObject* o = c->object_;
   if (!o->activeInHierarchy()) return;
   if (buildDepth_ > 0) {
-    pendingAwake_.emplace_back(o);
+    QueueAwake(o);
     return;
   }
   c->awoken_ = true;
@@ -180,9 +186,14 @@ void World::OnComponentAttached(Component* c) {
   }
 }
 
+void World::QueueAwake(GameObject* o) {
+  // A template's components arrive one after another: one entry wakes them all.
+  if (pendingAwake_.empty() || pendingAwake_.back().handle() != o->handle()) pendingAwake_.emplace_back(o);
+}
+
 void World::OnActivated(GameObject* o) {
   if (buildDepth_ > 0) {
-    pendingAwake_.emplace_back(o);
+    QueueAwake(o);
     return;
   }
   for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -260,12 +271,10 @@ void World::FreeObject(GameObject* o) {
   for (auto& owned : o->components_) Unlist(owned.get());
   objects_[o->worldIndex_] = nullptr;
   firstObjectHole_ = std::min(firstObjectHole_, o->worldIndex_);
-  if (auto it = byTag_.find(std::string_view(o->tag_));
-      it != byTag_.end() && o->tagIndex_ < it->second.items.size() && it->second.items[o->tagIndex_] == o)
-    LeaveHole(it->second, o->tagIndex_, tagsWithHoles_);
-  if (auto it = byName_.find(std::string_view(o->name_));
-      it != byName_.end() && o->nameIndex_ < it->second.items.size() && it->second.items[o->nameIndex_] == o)
-    LeaveHole(it->second, o->nameIndex_, namesWithHoles_);
+  if (ObjectList* l = o->tagList_; l && o->tagIndex_ < l->items.size() && l->items[o->tagIndex_] == o)
+    LeaveHole(*l, o->tagIndex_, tagsWithHoles_);
+  if (ObjectList* l = o->nameList_; l && o->nameIndex_ < l->items.size() && l->items[o->nameIndex_] == o)
+    LeaveHole(*l, o->nameIndex_, namesWithHoles_);
   componentsDirty_ = true;
   delete o;
 }

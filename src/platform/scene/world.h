@@ -21,6 +21,15 @@ namespace platform {
 
 class PhysicsWorld;
 
+namespace detail {
+// Objects with one tag or one name, in objects() order; freed slots are null until it is squeezed.
+struct ObjectList {
+  std::vector<GameObject*> items;
+  size_t holes = 0;
+  bool queued = false;  // waiting in the world's list of lists with holes
+};
+}  // namespace detail
+
 /// Owns every object of the loaded scene and runs the frame. One World per process run;
 /// loading a scene replaces its objects, not the world.
 ///
@@ -166,6 +175,7 @@ class World {
   void CancelTimer(Timer& t);
   void FreeObject(GameObject* o);
   void AwakeTree(GameObject* o);
+  void QueueAwake(GameObject* o);
   void CompactComponents();
   void ClearScene();
   void AdvanceLoad();
@@ -214,11 +224,12 @@ class World {
   // reading every pending one (a battle has a delayed destroy per bolt); cancelled ones linger.
   std::vector<std::pair<float, uint64_t>> dueHeap_;
   std::vector<Ref<Component>> uiElements_;
-  // Objects by tag or by name, in objects_ order; freed slots are null until the list is squeezed.
-  struct ObjectList {
-    std::vector<GameObject*> items;
-    size_t holes = 0;
-    bool queued = false;  // in tagsWithHoles_ or namesWithHoles_
+  using ObjectList = detail::ObjectList;
+  // Per template name instantiated: its recipe (the library replaces a recipe in place, so the
+  // pointer holds) and its clone name.
+  struct TemplateUse {
+    const TemplateRecipe* recipe;
+    std::string cloneName;
   };
   // Objects by tag, so tag lookups skip the rest of a busy scene.
   struct TagHash {
@@ -229,6 +240,7 @@ class World {
   // Objects by name, so Find skips the rest of the scene; renamed-away slots are holes too.
   std::unordered_map<std::string, ObjectList, TagHash, std::equal_to<>> byName_;
   // The lists with holes, squeezed at compaction (lists are never erased, so these pointers stay valid).
+  std::unordered_map<std::string, TemplateUse, TagHash, std::equal_to<>> templateUses_;
   std::vector<ObjectList*> tagsWithHoles_;
   std::vector<ObjectList*> namesWithHoles_;
   static void LeaveHole(ObjectList& list, size_t at, std::vector<ObjectList*>& withHoles);
