@@ -592,6 +592,18 @@ TEST_F(PhysicsTest, ScriptMovesReachTheSimulation) {
   body->MovePosition({-50, 0, 0});
   EXPECT_EQ(ball->transform()->position(), (Vec3{-50, 0, 0}));
   EXPECT_EQ(world->physics().OverlapSphere({-50, 0, 0}, 0.1f).size(), 1u);
+  // The body's pose answers at once after a move between steps, not as the last step left it.
+  const Quat turned = Quat::Euler(0, 90, 0);
+  body->MoveRotation(turned);
+  EXPECT_NEAR(Quat::Angle(body->rotation(), turned), 0.0f, 0.01f);
+  EXPECT_EQ(body->position(), (Vec3{-50, 0, 0}));
+  Steps(1);
+  EXPECT_NEAR(Quat::Angle(body->rotation(), ball->transform()->rotation()), 0.0f, 0.01f);
+  EXPECT_NEAR(body->position().x, ball->transform()->position().x, 1e-5f);
+  ball->transform()->SetRotation(Quat{});
+  Steps(1);
+  EXPECT_NEAR(Quat::Angle(body->rotation(), Quat{}), 0.0f, 0.01f);
+  body->MovePosition({-50, 0, 0});
 
   // A static trigger that a script moves onto a resting body reports it.
   GameObject* zone = Object("Zone", {0, 500, 0});

@@ -117,6 +117,11 @@ struct alignas(64) Rigidbody::Body {
   // Forces gathered since the last step.
   Vec3 force{}, impulse{}, acceleration{}, velocityChange{};
   Vec3 torque{}, torqueImpulse{}, angularAcceleration{}, angularVelocityChange{};
+  // Bullet's pose as the last step left it, read back once for the transform; cleared when
+  // anything else sets Bullet's pose, whose matrix would then give a slightly different rotation.
+  Vec3 keptPosition{};
+  Quat keptRotation{};
+  bool poseKept = false;
   // Settings as last given to Bullet.
   float builtDrag = -1.0f, builtAngularDrag = -1.0f, builtDt = -1.0f;
   bool builtFreeze = false, builtCcd = false;

@@ -684,6 +684,7 @@ struct PhysicsWorld::Impl {
       b->lastPosition = bt->position();
       b->lastRotation = bt->rotation();
       rb->setCenterOfMassTransform(Pose(b->lastPosition, b->lastRotation));
+      b->poseKept = false;
     }
     int group = p.trigger ? kGroupTrigger : (b->kinematic ? kGroupKinematic : kGroupDynamic);
     // A body without colliders still moves but meets nothing.
@@ -1063,6 +1064,7 @@ struct PhysicsWorld::Impl {
         // dynamic ones jump there keeping their velocity.
         if (b->kinematic) rb->setWorldTransform(Pose(p, q));
         else rb->setCenterOfMassTransform(Pose(p, q));
+        b->poseKept = false;
         b->lastPosition = p;
         b->lastRotation = q;
       }
@@ -1180,12 +1182,17 @@ struct PhysicsWorld::Impl {
       Rigidbody::Body* b = bodies[i];
       const btTransform& w = b->rb->getWorldTransform();
       Vec3 p = FromBt(w.getOrigin());
+      b->poseKept = false;
       if (!b->kinematic && b->proxy.inWorld) {
         Transform* t = b->object->transform();
+        const Quat q = FromBt(w.getRotation());
         t->SetPosition(p);
-        t->SetRotation(FromBt(w.getRotation()));
+        t->SetRotation(q);
         b->lastPosition = t->position();
         b->lastRotation = t->rotation();
+        b->keptPosition = p;
+        b->keptRotation = q;
+        b->poseKept = true;
       }
       b->proxy.stepEnd = p;
       // Solid movers are swept along where they were heading, so a hit that stopped them still counts.
@@ -1576,6 +1583,11 @@ void GetBodyPose(const Rigidbody::Body& b, Vec3* position, Quat* rotation) {
     *rotation = b.lastRotation;
     return;
   }
+  if (b.poseKept) {
+    *position = b.keptPosition;
+    *rotation = b.keptRotation;
+    return;
+  }
   const btTransform& w = b.rb->getWorldTransform();
   *position = FromBt(w.getOrigin());
   *rotation = FromBt(w.getRotation());
@@ -1594,6 +1606,7 @@ void TeleportBody(Rigidbody::Body& b) {
   }
   if (b.kinematic) rb->setWorldTransform(Pose(b.lastPosition, b.lastRotation));
   else rb->setCenterOfMassTransform(Pose(b.lastPosition, b.lastRotation));
+  b.poseKept = false;
   b.impl->PlaceRidingTriggers(&b, true, false);
   b.impl->MarkAabbStale(&b);
 }
