@@ -112,7 +112,7 @@ struct alignas(64) Rigidbody::Body {
   /// Holds velocity and mass always; simulated by Bullet unless the body is light.
   std::unique_ptr<btRigidBody> rb;
   std::unique_ptr<btCompoundShape> compound;
-  std::unique_ptr<btCollisionShape> empty;
+  btCollisionShape* empty = nullptr;  ///< the world's shared empty shape
   std::vector<Collider::Shape*> colliders;  ///< by serial
   // Forces gathered since the last step.
   Vec3 force{}, impulse{}, acceleration{}, velocityChange{};

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <new>
 #include <unordered_map>
 
 #include "platform/log.h"
@@ -378,6 +379,57 @@ struct ContactEvent {
 Collider::Shape::~Shape() = default;
 Rigidbody::Body::~Body() = default;
 
+// Bodies and shapes are cache-line aligned, which the general heap serves slowly; a battle
+// makes and frees ten of each per step. Freed blocks are reused last-in first-out, so a new
+// bolt's state lands in memory that is still hot. Sanitizer builds use the plain heap, so
+// use-after-free is still reported.
+#if defined(__SANITIZE_ADDRESS__)
+#define PLATFORM_PHYSICS_PLAIN_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PLATFORM_PHYSICS_PLAIN_HEAP 1
+#endif
+#endif
+template <class T>
+class BlockPool {
+ public:
+  BlockPool() = default;
+  BlockPool(const BlockPool&) = delete;
+  BlockPool& operator=(const BlockPool&) = delete;
+  ~BlockPool() {
+    for (void* slab : slabs_) ::operator delete(slab, std::align_val_t{alignof(T)});
+  }
+  T* New() {
+#ifdef PLATFORM_PHYSICS_PLAIN_HEAP
+    return new T;
+#else
+    if (free_.empty()) Grow();
+    void* p = free_.back();
+    free_.pop_back();
+    return new (p) T;
+#endif
+  }
+  void Delete(T* p) {
+#ifdef PLATFORM_PHYSICS_PLAIN_HEAP
+    delete p;
+#else
+    if (!p) return;
+    p->~T();
+    free_.push_back(p);
+#endif
+  }
+
+ private:
+  void Grow() {
+    constexpr size_t kPerSlab = 64;
+    void* slab = ::operator new(sizeof(T) * kPerSlab, std::align_val_t{alignof(T)});
+    slabs_.push_back(slab);
+    // Handed out from the slab's start first.
+    for (size_t i = kPerSlab; i-- > 0;) free_.push_back(static_cast<char*>(slab) + i * sizeof(T));
+  }
+  std::vector<void*> slabs_, free_;
+};
+
 struct PhysicsWorld::Impl {
   Impl() : dispatcher(&config), dynamics(&dispatcher, &broadphase, &solver, &config) {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
@@ -391,6 +443,11 @@ struct PhysicsWorld::Impl {
   }
   ~Impl();
 
+  // First, so they outlive every body and shape the destructor frees into them.
+  BlockPool<Rigidbody::Body> bodyPool;
+  BlockPool<Collider::Shape> shapePool;
+  btEmptyShape emptyShape;  // every body's shape while it has none of its own (never changed)
+  std::vector<Collider::Shape*> rebuildSolids, rebuildTriggers;  // RebuildBody's scratch
   btDefaultCollisionConfiguration config;
   Dispatcher dispatcher;
   btDbvtBroadphase broadphase;
@@ -568,7 +625,7 @@ struct PhysicsWorld::Impl {
     b->single = nullptr;
     dirtyBodies.push_back(b);
     RemoveObject(b->proxy);
-    b->rb->setCollisionShape(b->empty.get());
+    b->rb->setCollisionShape(b->empty);
     UnlistLight(b);
     b->compound.reset();
     for (Collider::Shape* s : b->colliders) RemoveObject(s->ownProxy);
@@ -615,7 +672,10 @@ struct PhysicsWorld::Impl {
   void RebuildBody(Rigidbody::Body* b) {
     b->dirty = false;
     const Transform* bt = b->object->transform();
-    std::vector<Collider::Shape*> solids, triggers;
+    std::vector<Collider::Shape*>& solids = rebuildSolids;
+    std::vector<Collider::Shape*>& triggers = rebuildTriggers;
+    solids.clear();
+    triggers.clear();
     for (Collider::Shape* s : b->colliders) {
       RelativePose(s->transform, bt, &s->relPosition, &s->relRotation);
       s->local = MakeShapeGeometry(*s->owner, s->relPosition, s->relRotation, s->built.scale);
@@ -648,7 +708,7 @@ struct PhysicsWorld::Impl {
       b->singleRadius = b->single->local.radius;
     }
     btRigidBody* rb = b->rb.get();
-    btCollisionShape* shape = b->empty.get();
+    btCollisionShape* shape = b->empty;
     if (p.members.size() == 1 && p.members[0]->local.position == Vec3{} && p.members[0]->local.rotation == Quat{}) {
       shape = p.members[0]->shape.get();
       p.members[0]->childIndex = -1;
@@ -746,7 +806,7 @@ struct PhysicsWorld::Impl {
     } else {
       btVector3 inertia(0, 0, 0);
       btCollisionShape* shape = rb->getCollisionShape();
-      if (shape && shape != b->empty.get()) shape->calculateLocalInertia(r->mass_, inertia);
+      if (shape && shape != b->empty) shape->calculateLocalInertia(r->mass_, inertia);
       // No shape to take it from: a half-unit ball's.
       if (inertia.isZero()) inertia.setValue(0.1f * r->mass_, 0.1f * r->mass_, 0.1f * r->mass_);
       rb->setMassProps(r->mass_, inertia);
@@ -796,7 +856,7 @@ struct PhysicsWorld::Impl {
                      "A second Rigidbody on '" + o->name() + "' is ignored; use one per object");
       return;
     }
-    auto* b = new Rigidbody::Body;
+    Rigidbody::Body* b = bodyPool.New();
     b->impl = this;
     b->owner = r;
     b->object = o;
@@ -809,8 +869,8 @@ struct PhysicsWorld::Impl {
     const Transform* t = o->transform();
     b->lastPosition = t->position();
     b->lastRotation = t->rotation();
-    b->empty = std::make_unique<btEmptyShape>();
-    btRigidBody::btRigidBodyConstructionInfo info(r->mass_, nullptr, b->empty.get());
+    b->empty = &emptyShape;
+    btRigidBody::btRigidBodyConstructionInfo info(r->mass_, nullptr, b->empty);
     b->rb = std::make_unique<btRigidBody>(info);
     b->rb->setUserPointer(&b->proxy);
     b->rb->setCenterOfMassTransform(Pose(b->lastPosition, b->lastRotation));
@@ -855,7 +915,7 @@ struct PhysicsWorld::Impl {
     bodyLight.pop_back();
     r->body_ = nullptr;
     r->light_ = false;
-    delete b;
+    bodyPool.Delete(b);
   }
 
   void AddCollider(Collider* c) {
@@ -866,7 +926,7 @@ struct PhysicsWorld::Impl {
                                       "CapsuleCollider");
       return;
     }
-    auto* s = new Collider::Shape;
+    Collider::Shape* s = shapePool.New();
     s->owner = c;
     s->transform = c->transform();
     s->kind = kind;
@@ -895,7 +955,7 @@ struct PhysicsWorld::Impl {
     shapes.pop_back();
     shapeFused.pop_back();
     c->shape_ = nullptr;
-    delete s;
+    shapePool.Delete(s);
   }
 
   void RefreshCollider(Collider* c) {
@@ -1553,12 +1613,12 @@ PhysicsWorld::Impl::~Impl() {
   for (Rigidbody::Body* b : bodies) RemoveObject(b->proxy);
   for (Collider::Shape* s : shapes) {
     s->owner->shape_ = nullptr;
-    delete s;
+    shapePool.Delete(s);
   }
   for (Rigidbody::Body* b : bodies) {
     b->owner->body_ = nullptr;
     b->owner->light_ = false;
-    delete b;
+    bodyPool.Delete(b);
   }
 }
 
