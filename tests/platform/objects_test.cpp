@@ -451,4 +451,57 @@ TEST_F(Objects, SurvivorsKeepTheirOrderThroughFrees) {
   }
 }
 
+class Part : public Component {
+ public:
+  explicit Part(int id) : id(id) {}
+  int id;
+};
+class Gun : public Part {
+ public:
+  using Part::Part;
+};
+
+// Lookups down a tree: this object first, then each child's subtree in child order; inactive
+// subtrees only when asked for; components being destroyed never; subclasses count as their base.
+TEST_F(Objects, ComponentsInChildrenWalkTheTreeInOrder) {
+  GameObject* root = Make("root");
+  root->AddComponent<Part>(1);
+  root->AddComponent<Gun>(2);
+  GameObject* wing = world->CreateGameObject("wing", root->transform());
+  wing->AddComponent<Gun>(3);
+  GameObject* tip = world->CreateGameObject("tip", wing->transform());
+  tip->AddComponent<Part>(4);
+  GameObject* hidden = world->CreateGameObject("hidden", root->transform());
+  hidden->AddComponent<Part>(5);
+  GameObject* under = world->CreateGameObject("under", hidden->transform());
+  under->AddComponent<Gun>(6);
+  world->Destroy(wing->AddComponent<Part>(7));
+  hidden->SetActive(false);
+  auto ids = [](const auto& parts) {
+    std::vector<int> out;
+    for (const Part* p : parts) out.push_back(p->id);
+    return out;
+  };
+  struct Case {
+    GameObject* from;
+    bool includeInactive;
+    std::vector<int> parts, guns;
+  };
+  const Case cases[] = {
+      {root, false, {1, 2, 3, 4}, {2, 3}},
+      {root, true, {1, 2, 3, 4, 5, 6}, {2, 3, 6}},
+      {wing, false, {3, 4}, {3}},
+      {hidden, false, {}, {}},
+      {hidden, true, {5, 6}, {6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from->name() + (c.includeInactive ? " with inactive" : ""));
+    EXPECT_EQ(ids(c.from->GetComponentsInChildren<Part>(c.includeInactive)), c.parts);
+    EXPECT_EQ(ids(c.from->GetComponentsInChildren<Gun>(c.includeInactive)), c.guns);
+    const Gun* first = c.from->GetComponentInChildren<Gun>(c.includeInactive);
+    EXPECT_EQ(first ? first->id : 0, c.guns.empty() ? 0 : c.guns.front());
+  }
+  EXPECT_EQ(tip->GetComponentInParent<Gun>()->id, 3);
+}
+
 }  // namespace

@@ -19,7 +19,7 @@ Input& Component::input() const { return world_->input; }
 Random& Component::random() const { return world_->random; }
 
 bool Component::isActiveAndEnabled() const {
-  return enabled_ && object_ && object_->activeInHierarchy() && !destroyRequested_;
+  return enabled_ && object_ && objectActive_ && !destroyRequested_;
 }
 
 void Component::SetEnabled(bool enabled) {

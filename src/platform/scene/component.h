@@ -148,17 +148,33 @@ uint32_t TypeIdOf(const std::type_info& type);
 
 /// Whether c is a T: dynamic_cast's answer, remembered per dynamic type so lookups by type cost
 /// a table read instead of a walk of the class hierarchy.
+namespace detail {
+// By dynamic type id: -1 not asked yet, else the answer.
 template <class T>
-bool IsA(const Component* c) {
-  static std::vector<int8_t> known;  // by dynamic type id: -1 not asked yet, else the answer
-  const uint32_t id = c->typeId();
-  if (id < known.size() && known[id] >= 0) return known[id] != 0;
+std::vector<int8_t>& KnownIsA() {
+  static std::vector<int8_t> known;
+  return known;
+}
+
+// The first question per type, kept out of line so the table read inlines into the lookups.
+template <class T>
+[[gnu::noinline]] bool LearnIsA(const Component* c) {
   const bool is = dynamic_cast<const T*>(c) != nullptr;
-  if (id != 0) {
+  if (const uint32_t id = c->typeId(); id != 0) {
+    std::vector<int8_t>& known = KnownIsA<T>();
     if (id >= known.size()) known.resize(id + 1, -1);
     known[id] = is ? 1 : 0;
   }
   return is;
+}
+}  // namespace detail
+
+template <class T>
+bool IsA(const Component* c) {
+  const std::vector<int8_t>& known = detail::KnownIsA<T>();
+  const uint32_t id = c->typeId();
+  if (id < known.size() && known[id] >= 0) return known[id] != 0;
+  return detail::LearnIsA<T>(c);
 }
 
 /// c as a T, once IsA<T>(c) holds.

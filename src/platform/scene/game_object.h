@@ -88,6 +88,8 @@ class GameObject final : public Object {
   friend class World;
   friend class Transform;
   void Attach(std::unique_ptr<Component> c);
+  template <class T>
+  void AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const;
   void RefreshActive(bool parentActive);
 
   World* world_;
@@ -125,11 +127,16 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  if (!includeInactive && !activeInHierarchy_) return out;
-  for (T* t : GetComponents<T>()) out.push_back(t);
-  for (Transform* child : transform_->children())
-    for (T* t : child->gameObject()->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+  AppendComponentsInChildren(out, includeInactive);
   return out;
+}
+
+template <class T>
+void GameObject::AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return;
+  for (const auto& c : components_)
+    if (!c->destroyRequested_ && IsA<T>(c.get())) out.push_back(CastComponent<T>(c.get()));
+  for (Transform* child : transform_->children()) child->gameObject()->AppendComponentsInChildren(out, includeInactive);
 }
 
 template <class T>

@@ -43,7 +43,8 @@ void World::SetScreenSize(Vec2 s) {
 void World::Register(GameObject* o) {
   o->worldIndex_ = objects_.size();
   objects_.push_back(o);
-  o->tagList_ = &byTag_.try_emplace(o->tag_).first->second;
+  if (!untagged_) untagged_ = &byTag_.try_emplace("Untagged").first->second;
+  o->tagList_ = o->tag_ == "Untagged" ? untagged_ : &byTag_.try_emplace(o->tag_).first->second;
   o->tagIndex_ = o->tagList_->items.size();
   o->tagList_->items.push_back(o);
   // The newest object comes last in objects_, so appending keeps the name list in that order.
@@ -88,12 +89,16 @@ void World::SqueezeLists(std::vector<ObjectList*>& withHoles, size_t GameObject:
 }
 
 void World::OnNameChanged(GameObject* o, const std::string& from, const std::string& to) {
+  MoveToNameList(o, byName_.try_emplace(to).first->second);
+}
+
+void World::MoveToNameList(GameObject* o, ObjectList& to) {
   if (ObjectList* old = o->nameList_; old && o->nameIndex_ < old->items.size() && old->items[o->nameIndex_] == o)
     LeaveHole(*old, o->nameIndex_, namesWithHoles_);
   // A renamed object keeps its place in objects_, so it goes in among older holders of the name:
   // usually after all of them (a template's root is renamed right after its build).
-  o->nameList_ = &byName_.try_emplace(to).first->second;
-  std::vector<GameObject*>& list = o->nameList_->items;
+  o->nameList_ = &to;
+  std::vector<GameObject*>& list = to.items;
   size_t at = list.size();
   while (at > 0 && (!list[at - 1] || list[at - 1]->worldIndex_ > o->worldIndex_)) --at;
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), o);
@@ -122,11 +127,16 @@ GameObject* World::Instantiate(std::string_view templateName, Vec3 position, Qua
     use = templateUses_.try_emplace(name, TemplateUse{recipe, name + "(Clone)"}).first;
   }
   // A node of the map: it stays put while the recipe instantiates other templates.
-  const TemplateUse& t = use->second;
+  TemplateUse& t = use->second;
   BuildScope scope(*this);
   GameObject* root = (*t.recipe)(*this);
   if (!root) return nullptr;
-  root->SetName(t.cloneName);
+  // As SetName, with the clone name's list found once.
+  if (root->name_ != t.cloneName) {
+    if (!t.clones) t.clones = &byName_.try_emplace(t.cloneName).first->second;
+    MoveToNameList(root, *t.clones);
+    root->name_ = t.cloneName;
+  }
   if (parent) root->transform()->SetParent(parent, false);
   root->transform()->SetPosition(position);
   root->transform()->SetRotation(rotation);

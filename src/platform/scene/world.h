@@ -230,7 +230,10 @@ class World {
   struct TemplateUse {
     const TemplateRecipe* recipe;
     std::string cloneName;
+    ObjectList* clones = nullptr;  // the name list of cloneName, once asked for
   };
+  void MoveToNameList(GameObject* o, ObjectList& list);
+  ObjectList* untagged_ = nullptr;  // where every new object starts
   // Objects by tag, so tag lookups skip the rest of a busy scene.
   struct TagHash {
     using is_transparent = void;
