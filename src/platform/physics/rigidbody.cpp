@@ -31,12 +31,9 @@ void Rigidbody::SetUseGravity(bool g) {
 
 // [SECTION] state
 
-Vec3 Rigidbody::velocity() const { return body_ && !light_ ? BodyVelocity(*body_) : velocity_; }
+Vec3 Rigidbody::SimulatedVelocity() const { return BodyVelocity(*body_); }
 
-void Rigidbody::SetVelocity(Vec3 v) {
-  if (body_ && !light_) SetBodyVelocity(*body_, v);
-  else velocity_ = v;
-}
+void Rigidbody::SetSimulatedVelocity(Vec3 v) { SetBodyVelocity(*body_, v); }
 
 Vec3 Rigidbody::angularVelocity() const { return body_ && !light_ ? BodyAngularVelocity(*body_) : angularVelocity_; }
 

@@ -34,8 +34,12 @@ class Rigidbody final : public Component {
 
   // [SECTION] state (world space)
   /// Units per second; a set takes effect at once (kept while the body is not simulated).
-  Vec3 velocity() const;
-  void SetVelocity(Vec3 v);
+  Vec3 velocity() const { return body_ && !light_ ? SimulatedVelocity() : velocity_; }
+  void SetVelocity(Vec3 v) {
+    // Inline: a bolt's mover sets its velocity every step.
+    if (body_ && !light_) SetSimulatedVelocity(v);
+    else velocity_ = v;
+  }
   /// Radians per second about a world axis.
   Vec3 angularVelocity() const;
   void SetAngularVelocity(Vec3 w);
@@ -74,6 +78,8 @@ class Rigidbody final : public Component {
 
  private:
   friend class PhysicsWorld;
+  Vec3 SimulatedVelocity() const;
+  void SetSimulatedVelocity(Vec3 v);
   Body* body_ = nullptr;
   // Velocities are held here while the body is not simulated (before its first enable, while
   // disabled) and while it is light: moved by the physics world's own pass rather than Bullet.
