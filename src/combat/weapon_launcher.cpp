@@ -39,14 +39,6 @@ platform::Camera* RenderingCamera(platform::World& w) {
   return cached.Get();
 }
 
-// A candidate's position. Targets are nearly always roots; saying so keeps the nested case's
-// call out of the scan's path.
-inline Vec3 CandidatePosition(const Transform* t) {
-  if (t->parent()) [[unlikely]]
-    return t->position();
-  return t->localPosition();
-}
-
 }  // namespace
 
 WeaponLauncher::WeaponLauncher() { OnMessage("Beam_Dispear", [this] { Beam_Dispear(); }); }
@@ -184,18 +176,22 @@ void WeaponLauncher::AcquireTarget() {
     // Each tag starts over, so the last tag with a candidate decides.
     float best = kScanStartDistance;
     GameObject* pick = nullptr;
-    w.ForEachWithTag(tag, [&](GameObject* o) {
-      const Vec3 d = CandidatePosition(o->transform()) - here;
-      if (d.SqrMagnitude() > reach2) return;
+    // The tag's objects and positions as they are now, shared by every launcher that scans it
+    // until something moves or changes.
+    const platform::World::TagPositions& candidates = w.PositionsWithTag(tag);
+    const size_t count = candidates.objects.size();
+    for (size_t k = 0; k < count; ++k) {
+      const Vec3 d = candidates.positions[k] - here;
+      if (d.SqrMagnitude() > reach2) continue;
       // Sight's rule, with the distance tests first: the cone needs a division, worth doing
       // only for a candidate nearer than the best so far.
       const float distance = d.Magnitude();
-      if (!(distance < best && distance < range)) return;
+      if (!(distance < best && distance < range)) continue;
       if (Vec3::Dot(SightDirection(d, distance), forward) >= cone) {
-        pick = o;
+        pick = candidates.objects[k];
         best = distance;
       }
-    });
+    }
     if (pick) target = pick;
   }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/scene/world.h"
 #include "support/world_fixture.h"
@@ -505,3 +506,52 @@ TEST_F(Objects, ComponentsInChildrenWalkTheTreeInOrder) {
 }
 
 }  // namespace
+
+// The kept positions of a tag must always equal a fresh walk, whatever changed in between.
+TEST_F(Objects, TagPositionsMatchAWalkAfterEveryKindOfChange) {
+  GameObject* carrier = Make("Carrier");
+  carrier->transform()->SetPosition({100, 0, 0});
+  std::vector<GameObject*> enemies;
+  for (int i = 0; i < 4; ++i) {
+    GameObject* e = Make("Drekk");
+    e->SetTag("Enemy");
+    e->transform()->SetPosition({static_cast<float>(i), 0, 0});
+    enemies.push_back(e);
+  }
+  enemies[3]->transform()->SetParent(carrier->transform(), true);
+  auto check = [&](const char* step) {
+    std::vector<GameObject*> objects;
+    std::vector<Vec3> positions;
+    world->ForEachWithTag("Enemy", [&](GameObject* o) {
+      objects.push_back(o);
+      positions.push_back(o->transform()->position());
+    });
+    const World::TagPositions& kept = world->PositionsWithTag("Enemy");
+    EXPECT_EQ(kept.objects, objects) << step;
+    EXPECT_EQ(kept.positions, positions) << step;
+  };
+  check("first");
+  check("again, unchanged");
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"a root moves", [&] { enemies[0]->transform()->SetPosition({0, 5, 0}); }},
+      {"a nested one's parent moves", [&] { carrier->transform()->SetPosition({200, 0, 0}); }},
+      {"a parent turns", [&] { carrier->transform()->SetRotation(Quat::Euler(0, 90, 0)); }},
+      {"one is retagged away", [&] { enemies[1]->SetTag("Wreck"); }},
+      {"and back, to the end", [&] { enemies[1]->SetTag("Enemy"); }},
+      {"a parent is switched off", [&] { carrier->SetActive(false); }},
+      {"and on", [&] { carrier->SetActive(true); }},
+      {"one is switched off", [&] { enemies[2]->SetActive(false); }},
+      {"a new one is tagged", [&] { Make("Drekk")->SetTag("Enemy"); }},
+      {"one is destroyed", [&] { world->Destroy(enemies[0]); }},
+      {"and freed", [&] { Frames(1); }},
+      {"the carrier and its passenger go", [&] {
+         world->Destroy(carrier);
+         Frames(1);
+       }},
+  };
+  for (const auto& [name, change] : changes) {
+    world->PositionsWithTag("Enemy");  // kept before the change
+    change();
+    check(name);
+  }
+}

@@ -83,6 +83,8 @@ class Transform final : public Component {
   /// Descendant by name or "a/b/c" path, active or not; null when absent.
   Transform* Find(std::string_view path) const;
   Transform* root();
+  /// Changes whenever any transform's pose, scale or parent changes (in any world).
+  static uint64_t PoseEpoch() { return poseEpoch_; }
   bool IsChildOf(const Transform* other) const;
 
  private:

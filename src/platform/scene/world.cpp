@@ -41,6 +41,7 @@ void World::SetScreenSize(Vec2 s) {
 // [SECTION] objects
 
 void World::Register(GameObject* o) {
+  ++membershipVersion_;
   o->worldIndex_ = objects_.size();
   objects_.push_back(o);
   if (!untagged_) untagged_ = &byTag_.try_emplace("Untagged").first->second;
@@ -54,12 +55,32 @@ void World::Register(GameObject* o) {
 }
 
 void World::OnTagChanged(GameObject* o, const std::string& from, const std::string& to) {
+  ++membershipVersion_;
   if (ObjectList* old = o->tagList_; old && o->tagIndex_ < old->items.size() && old->items[o->tagIndex_] == o)
     LeaveHole(*old, o->tagIndex_, tagsWithHoles_);
   o->tagList_ = &byTag_.try_emplace(to).first->second;
   o->tagIndex_ = o->tagList_->items.size();
   o->tagList_->items.push_back(o);
   componentsDirty_ = true;  // compaction also squeezes the tag lists
+}
+
+const World::TagPositions& World::PositionsWithTag(std::string_view tag) const {
+  auto it = tagSnapshots_.find(tag);
+  if (it == tagSnapshots_.end()) it = tagSnapshots_.try_emplace(std::string(tag)).first;
+  TagSnapshot& s = it->second;
+  const uint64_t epoch = Transform::PoseEpoch();
+  if (!s.built || s.poseEpoch != epoch || s.version != membershipVersion_) {
+    s.data.objects.clear();
+    s.data.positions.clear();
+    ForEachWithTag(tag, [&s](GameObject* o) {
+      s.data.objects.push_back(o);
+      s.data.positions.push_back(o->transform()->position());
+    });
+    s.poseEpoch = epoch;
+    s.version = membershipVersion_;
+    s.built = true;
+  }
+  return s.data;
 }
 
 void World::LeaveHole(ObjectList& list, size_t at, std::vector<ObjectList*>& withHoles) {
@@ -202,6 +223,7 @@ void World::QueueAwake(GameObject* o) {
 }
 
 void World::OnActivated(GameObject* o) {
+  ++membershipVersion_;
   if (buildDepth_ > 0) {
     QueueAwake(o);
     return;
@@ -221,6 +243,7 @@ void World::OnActivated(GameObject* o) {
 }
 
 void World::OnDeactivated(GameObject* o) {
+  ++membershipVersion_;
   for (auto& owned : o->components_) {
     Component* c = owned.get();
     if (c->awoken_ && c->enabled_ && !c->destroyRequested_) c->OnDisable();
@@ -244,6 +267,7 @@ void World::Destroy(GameObject* object, float delay) {
     return;
   }
   // The subtree goes with it: lookups stop finding children at once.
+  ++membershipVersion_;
   std::vector<GameObject*> stack{object};
   while (!stack.empty()) {
     GameObject* g = stack.back();
@@ -266,6 +290,7 @@ void World::Destroy(Component* component) {
 }
 
 void World::FreeObject(GameObject* o) {
+  ++membershipVersion_;
   // Children first, so their OnDestroy still sees the parent in place.
   while (!o->transform()->children().empty()) FreeObject(o->transform()->children().back()->gameObject());
   bool wasActive = o->activeInHierarchy();

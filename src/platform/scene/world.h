@@ -85,6 +85,15 @@ class World {
   /// without building a list. Objects tagged during the walk are not visited.
   template <class F>
   void ForEachWithTag(std::string_view tag, F&& f) const;
+  /// What ForEachWithTag(tag) visits now, in its order, with each object's world position.
+  struct TagPositions {
+    std::vector<GameObject*> objects;
+    std::vector<Vec3> positions;
+  };
+  /// Kept from call to call while no transform anywhere has moved and no object has been made,
+  /// retagged, switched on or off, destroyed or freed: a hundred launchers scanning one tag in a
+  /// frame read two arrays instead of walking the objects. Valid until the next call.
+  const TagPositions& PositionsWithTag(std::string_view tag) const;
   template <class T>
   T* FindObjectOfType() const;
   template <class T>
@@ -240,6 +249,14 @@ class World {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_map<std::string, ObjectList, TagHash, std::equal_to<>> byTag_;
+  // Bumped whenever what a tag walk visits may change other than by moving: see PositionsWithTag.
+  uint64_t membershipVersion_ = 0;
+  struct TagSnapshot {
+    TagPositions data;
+    uint64_t poseEpoch = 0, version = 0;
+    bool built = false;
+  };
+  mutable std::unordered_map<std::string, TagSnapshot, TagHash, std::equal_to<>> tagSnapshots_;
   // Objects by name, so Find skips the rest of the scene; renamed-away slots are holes too.
   std::unordered_map<std::string, ObjectList, TagHash, std::equal_to<>> byName_;
   // The lists with holes, squeezed at compaction (lists are never erased, so these pointers stay valid).
