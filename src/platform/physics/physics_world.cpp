@@ -192,7 +192,7 @@ uint32_t OrderedKey(float f) {
 
 // Stable sort of (key, index) pairs, a byte at a time, skipping bytes every key shares.
 // Bolts pass each other along x every step, so sorting their boxes by moving them one place at
-// a time (each move a mispredicted branch) costs more than three straight passes.
+// a time (each move a mispredicted branch) costs more than four straight passes.
 void RadixSort32(std::vector<std::pair<uint32_t, uint32_t>>* items, std::vector<std::pair<uint32_t, uint32_t>>* scratch) {
   if (items->size() < 2) return;
   scratch->resize(items->size());
