@@ -265,22 +265,45 @@ class SimWorld final : public btDiscreteDynamicsWorld {
   // Bullet integrates every body once more here just to see whether it moves far enough for
   // continuous detection; without a body that asked for it there is nothing to predict.
   void createPredictiveContacts(btScalar timeStep) override {
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-      if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f) {
-        btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
-        return;
-      }
-    releasePredictiveContacts();
+    if (AnyContinuous()) btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+    else releasePredictiveContacts();
   }
 
  public:
   // With no contact, no joint and no force, the solver's pass over every body changes nothing:
   // craft in open space, which set their own velocities, are the common case.
   void solveConstraints(btContactSolverInfo& info) override {
-    if (!NothingToSolve()) btDiscreteDynamicsWorld::solveConstraints(info);
+    solveSkipped_ = NothingToSolve();
+    if (!solveSkipped_) btDiscreteDynamicsWorld::solveConstraints(info);
+  }
+
+ protected:
+  // When the solver had nothing to do, every velocity is the one predictUnconstraintMotion moved
+  // the body with, so the pose it left in the interpolation transform is the very one Bullet
+  // would work out here a second time (continuous detection still takes Bullet's own way).
+  void integrateTransforms(btScalar timeStep) override {
+    if (!solveSkipped_ || m_applySpeculativeContactRestitution || AnyContinuous()) {
+      btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+      return;
+    }
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      body->setHitFraction(1.0f);
+      if (body->isActive() && !body->isStaticOrKinematicObject()) {
+        const btTransform predicted = body->getInterpolationWorldTransform();
+        body->proceedToTransform(predicted);
+      }
+    }
   }
 
  private:
+  bool solveSkipped_ = false;
+  bool AnyContinuous() const {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+      if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f) return true;
+    return false;
+  }
+
   bool NothingToSolve() const {
     if (m_constraints.size() != 0) return false;
     for (int i = 0; i < m_dispatcher1->getNumManifolds(); ++i)
