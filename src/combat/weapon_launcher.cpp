@@ -1,6 +1,7 @@
 #include "combat/weapon_launcher.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "combat/damage.h"
@@ -180,16 +181,34 @@ void WeaponLauncher::AcquireTarget() {
     // until something moves or changes.
     const platform::World::TagPositions& candidates = w.PositionsWithTag(tag);
     const size_t count = candidates.objects.size();
-    for (size_t k = 0; k < count; ++k) {
-      const Vec3 d = candidates.positions[k] - here;
-      if (d.SqrMagnitude() > reach2) continue;
-      // Sight's rule, with the distance tests first: the cone needs a division, worth doing
-      // only for a candidate nearer than the best so far.
-      const float distance = d.Magnitude();
-      if (!(distance < best && distance < range)) continue;
-      if (Vec3::Dot(SightDirection(d, distance), forward) >= cone) {
-        pick = candidates.objects[k];
-        best = distance;
+    // Four candidates at a time are ruled out by squared distance; the few left, in order, by
+    // the exact rule. The padding sits at infinity.
+    using Four = float __attribute__((vector_size(16)));
+    auto load = [](const std::vector<float>& v, size_t at) {
+      Four r;
+      std::memcpy(&r, v.data() + at, sizeof(r));
+      return r;
+    };
+    for (size_t k = 0; k < count; k += 4) {
+      const Four dx = load(candidates.x, k) - here.x;
+      const Four dy = load(candidates.y, k) - here.y;
+      const Four dz = load(candidates.z, k) - here.z;
+      const auto near = dx * dx + dy * dy + dz * dz <= reach2;
+      uint64_t any[2];
+      std::memcpy(any, &near, sizeof(any));
+      if (!(any[0] | any[1])) continue;
+      for (size_t lane = 0; lane < 4 && k + lane < count; ++lane) {
+        if (!near[lane]) continue;
+        const Vec3 d = candidates.positions[k + lane] - here;
+        if (d.SqrMagnitude() > reach2) continue;
+        // Sight's rule, with the distance tests first: the cone needs a division, worth doing
+        // only for a candidate nearer than the best so far.
+        const float distance = d.Magnitude();
+        if (!(distance < best && distance < range)) continue;
+        if (Vec3::Dot(SightDirection(d, distance), forward) >= cone) {
+          pick = candidates.objects[k + lane];
+          best = distance;
+        }
       }
     }
     if (pick) target = pick;

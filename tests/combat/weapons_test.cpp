@@ -588,7 +588,15 @@ TEST_F(Lock, ScanPicksTheNearestInTheConeAndTheFirstOfEqualDistances) {
   for (const Case& c : {Case{{{10, 0, 100}, {-10, 0, 100}}, 0}, Case{{{-10, 0, 100}, {10, 0, 100}}, 0},
                         Case{{outsideCone, {0, 0, 150}}, 1}, Case{{{0, 0, 150}, outsideCone}, 0},
                         Case{{{0, 0, 60}, {0, 0, 120}}, 0}, Case{{{0, 0, 120}, {0, 0, 60}}, 1},
-                        Case{{{0, 0, 199.9f}, {0, 0, 200}, {0, 0, 210}}, 0}}) {
+                        Case{{{0, 0, 199.9f}, {0, 0, 200}, {0, 0, 210}}, 0},
+                        // More than four: the scan goes four at a time.
+                        Case{{{0, 0, 500}, {0, 0, 400}, {300, 0, 0}, {0, 0, -300}, {0, 0, 250}, {0, 0, 150}}, 5},
+                        Case{{{0, 0, 190}, {0, 0, 180}, {0, 0, 170}, {0, 0, 160}, {0, 0, 150}, {0, 0, 140},
+                              {0, 0, 130}, {0, 0, 120}},
+                             7},
+                        Case{{{0, 0, 190}, {0, 0, 180}, {0, 0, 170}, {0, 0, 160}, {0, 0, 150}, {0, 0, 140},
+                              {0, 0, 130}, {0, 0, 120}, {0, 0, 110}},
+                             8}}) {
     WeaponLauncher* l = Seeker();
     std::vector<GameObject*> made;
     for (Vec3 p : c.enemies) made.push_back(Enemy(p));

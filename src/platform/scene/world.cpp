@@ -1,6 +1,7 @@
 #include "platform/scene/world.h"
 
 #include <algorithm>
+#include <limits>
 #include <bit>
 #include <cstdint>
 
@@ -70,12 +71,26 @@ const World::TagPositions& World::PositionsWithTag(std::string_view tag) const {
   TagSnapshot& s = it->second;
   const uint64_t epoch = Transform::PoseEpoch();
   if (!s.built || s.poseEpoch != epoch || s.version != membershipVersion_) {
-    s.data.objects.clear();
-    s.data.positions.clear();
-    ForEachWithTag(tag, [&s](GameObject* o) {
-      s.data.objects.push_back(o);
-      s.data.positions.push_back(o->transform()->position());
+    TagPositions& d = s.data;
+    d.objects.clear();
+    d.positions.clear();
+    d.x.clear();
+    d.y.clear();
+    d.z.clear();
+    ForEachWithTag(tag, [&d](GameObject* o) {
+      const Vec3 p = o->transform()->position();
+      d.objects.push_back(o);
+      d.positions.push_back(p);
+      d.x.push_back(p.x);
+      d.y.push_back(p.y);
+      d.z.push_back(p.z);
     });
+    const float far = std::numeric_limits<float>::infinity();
+    while (d.x.size() % 4 != 0) {
+      d.x.push_back(far);
+      d.y.push_back(far);
+      d.z.push_back(far);
+    }
     s.poseEpoch = epoch;
     s.version = membershipVersion_;
     s.built = true;

@@ -89,6 +89,9 @@ class World {
   struct TagPositions {
     std::vector<GameObject*> objects;
     std::vector<Vec3> positions;
+    /// The positions again, one array per axis, padded to a multiple of four with infinity,
+    /// for scans that test four at a time.
+    std::vector<float> x, y, z;
   };
   /// Kept from call to call while no transform anywhere has moved and no object has been made,
   /// retagged, switched on or off, destroyed or freed: a hundred launchers scanning one tag in a
