@@ -28,21 +28,6 @@ bool Listed(const std::string_view (&tags)[N], const std::string& tag) {
   return false;
 }
 
-// Calls f on each live collider of o, in GetComponents order, without building the list.
-template <class F>
-void ForEachOwnCollider(const GameObject& o, const F& f) {
-  for (const auto& c : o.components())
-    if (!c->destroyed() && platform::IsA<platform::Collider>(c.get()))
-      f(platform::CastComponent<platform::Collider>(c.get()));
-}
-
-// The same for o and its descendants, inactive ones too, in GetComponentsInChildren order.
-template <class F>
-void ForEachColliderInChildren(const GameObject& o, const F& f) {
-  ForEachOwnCollider(o, f);
-  for (const platform::Transform* child : o.transform()->children()) ForEachColliderInChildren(*child->gameObject(), f);
-}
-
 }  // namespace
 
 Damage::Damage() { OnMessage("Active", [this] { Active(); }); }
@@ -62,12 +47,10 @@ void Damage::Start() {
   GameObject* owner = Owner.Get();
   if (!owner) return;
   const GameObject& self = *gameObject();
-  bool hasCollider = false;
-  ForEachOwnCollider(self, [&](platform::Collider*) { hasCollider = true; });
-  if (!hasCollider) return;
+  if (!self.GetComponent<platform::Collider>()) return;
   platform::PhysicsWorld& physics = world()->physics();
-  ForEachColliderInChildren(*owner, [&](platform::Collider* theirs) {
-    ForEachOwnCollider(self, [&](platform::Collider* c) { physics.IgnoreCollision(c, theirs); });
+  owner->ForEachComponentInChildren<platform::Collider>(true, [&](platform::Collider* theirs) {
+    self.ForEachComponent<platform::Collider>([&](platform::Collider* c) { physics.IgnoreCollision(c, theirs); });
   });
 }
 

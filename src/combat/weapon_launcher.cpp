@@ -1,11 +1,11 @@
 #include "combat/weapon_launcher.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "combat/damage.h"
 #include "platform/gui/gui.h"
+#include "platform/math/float4.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/scene/game_object.h"
@@ -183,23 +183,15 @@ void WeaponLauncher::AcquireTarget() {
     const size_t count = candidates.objects.size();
     // Four candidates at a time are ruled out by squared distance; the few left, in order, by
     // the exact rule. The padding sits at infinity.
-    using Four = float __attribute__((vector_size(16)));
-    auto load = [](const std::vector<float>& v, size_t at) {
-      Four r;
-      std::memcpy(&r, v.data() + at, sizeof(r));
-      return r;
-    };
     for (size_t k = 0; k < count; k += 4) {
-      const Four dx = load(candidates.x, k) - here.x;
-      const Four dy = load(candidates.y, k) - here.y;
-      const Four dz = load(candidates.z, k) - here.z;
+      const platform::Float4 dx = platform::LoadFloat4(&candidates.x[k]) - here.x;
+      const platform::Float4 dy = platform::LoadFloat4(&candidates.y[k]) - here.y;
+      const platform::Float4 dz = platform::LoadFloat4(&candidates.z[k]) - here.z;
       const auto near = dx * dx + dy * dy + dz * dz <= reach2;
-      uint64_t any[2];
-      std::memcpy(any, &near, sizeof(any));
-      if (!(any[0] | any[1])) continue;
+      if (!platform::AnyLane(near)) continue;
       for (size_t lane = 0; lane < 4 && k + lane < count; ++lane) {
         if (!near[lane]) continue;
-        const Vec3 d = candidates.positions[k + lane] - here;
+        const Vec3 d = candidates.position(k + lane) - here;
         if (d.SqrMagnitude() > reach2) continue;
         // Sight's rule, with the distance tests first: the cone needs a division, worth doing
         // only for a candidate nearer than the best so far.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "platform/scene/world.h"
@@ -528,7 +529,10 @@ TEST_F(Objects, TagPositionsMatchAWalkAfterEveryKindOfChange) {
     });
     const World::TagPositions& kept = world->PositionsWithTag("Enemy");
     EXPECT_EQ(kept.objects, objects) << step;
-    EXPECT_EQ(kept.positions, positions) << step;
+    ASSERT_EQ(kept.x.size() % 4, 0u) << step;
+    ASSERT_GE(kept.x.size(), objects.size()) << step;
+    for (size_t i = 0; i < objects.size(); ++i) EXPECT_EQ(kept.position(i), positions[i]) << step << " " << i;
+    for (size_t i = objects.size(); i < kept.x.size(); ++i) EXPECT_TRUE(std::isinf(kept.x[i])) << step;
   };
   check("first");
   check("again, unchanged");

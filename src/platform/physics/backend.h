@@ -75,7 +75,7 @@ struct alignas(64) Collider::Shape {
 };
 
 /// Backend state of a registered body (owned by the physics world). A light body's step reads
-/// and writes the first three cache lines: flags and velocities, poses and box, then the proxy.
+/// and writes the first three cache lines: flags and links, poses and box, then the proxy.
 struct alignas(64) Rigidbody::Body {
   ~Body();
   // Light bodies: only sphere triggers (or no colliders); moved and tested here, outside Bullet (bolts).
@@ -112,7 +112,6 @@ struct alignas(64) Rigidbody::Body {
   /// Holds velocity and mass always; simulated by Bullet unless the body is light.
   std::unique_ptr<btRigidBody> rb;
   std::unique_ptr<btCompoundShape> compound;
-  btCollisionShape* empty = nullptr;  ///< the world's shared empty shape
   std::vector<Collider::Shape*> colliders;  ///< by serial
   // Forces gathered since the last step.
   Vec3 force{}, impulse{}, acceleration{}, velocityChange{};

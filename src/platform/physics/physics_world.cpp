@@ -13,6 +13,8 @@
 #include <unordered_map>
 
 #include "platform/log.h"
+#include "platform/math/float4.h"
+#include "platform/plain_heap.h"
 #include "platform/physics/backend.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -404,15 +406,7 @@ Rigidbody::Body::~Body() = default;
 
 // Bodies and shapes are cache-line aligned, which the general heap serves slowly; a battle
 // makes and frees ten of each per step. Freed blocks are reused last-in first-out, so a new
-// bolt's state lands in memory that is still hot. Sanitizer builds use the plain heap, so
-// use-after-free is still reported.
-#if defined(__SANITIZE_ADDRESS__)
-#define PLATFORM_PHYSICS_PLAIN_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PLATFORM_PHYSICS_PLAIN_HEAP 1
-#endif
-#endif
+// bolt's state lands in memory that is still hot. Sanitizer builds use the plain heap.
 template <class T>
 class BlockPool {
  public:
@@ -423,7 +417,7 @@ class BlockPool {
     for (void* slab : slabs_) ::operator delete(slab, std::align_val_t{alignof(T)});
   }
   T* New() {
-#ifdef PLATFORM_PHYSICS_PLAIN_HEAP
+#ifdef PLATFORM_PLAIN_HEAP
     return new T;
 #else
     if (free_.empty()) Grow();
@@ -433,7 +427,7 @@ class BlockPool {
 #endif
   }
   void Delete(T* p) {
-#ifdef PLATFORM_PHYSICS_PLAIN_HEAP
+#ifdef PLATFORM_PLAIN_HEAP
     delete p;
 #else
     if (!p) return;
@@ -648,7 +642,7 @@ struct PhysicsWorld::Impl {
     b->single = nullptr;
     dirtyBodies.push_back(b);
     RemoveObject(b->proxy);
-    b->rb->setCollisionShape(b->empty);
+    b->rb->setCollisionShape(&emptyShape);
     UnlistLight(b);
     b->compound.reset();
     for (Collider::Shape* s : b->colliders) RemoveObject(s->ownProxy);
@@ -731,7 +725,7 @@ struct PhysicsWorld::Impl {
       b->singleRadius = b->single->local.radius;
     }
     btRigidBody* rb = b->rb.get();
-    btCollisionShape* shape = b->empty;
+    btCollisionShape* shape = &emptyShape;
     if (p.members.size() == 1 && p.members[0]->local.position == Vec3{} && p.members[0]->local.rotation == Quat{}) {
       shape = p.members[0]->shape.get();
       p.members[0]->childIndex = -1;
@@ -829,7 +823,7 @@ struct PhysicsWorld::Impl {
     } else {
       btVector3 inertia(0, 0, 0);
       btCollisionShape* shape = rb->getCollisionShape();
-      if (shape && shape != b->empty) shape->calculateLocalInertia(r->mass_, inertia);
+      if (shape && shape != &emptyShape) shape->calculateLocalInertia(r->mass_, inertia);
       // No shape to take it from: a half-unit ball's.
       if (inertia.isZero()) inertia.setValue(0.1f * r->mass_, 0.1f * r->mass_, 0.1f * r->mass_);
       rb->setMassProps(r->mass_, inertia);
@@ -892,8 +886,7 @@ struct PhysicsWorld::Impl {
     const Transform* t = o->transform();
     b->lastPosition = t->position();
     b->lastRotation = t->rotation();
-    b->empty = &emptyShape;
-    btRigidBody::btRigidBodyConstructionInfo info(r->mass_, nullptr, b->empty);
+    btRigidBody::btRigidBodyConstructionInfo info(r->mass_, nullptr, &emptyShape);
     b->rb = std::make_unique<btRigidBody>(info);
     b->rb->setUserPointer(&b->proxy);
     b->rb->setCenterOfMassTransform(Pose(b->lastPosition, b->lastRotation));
@@ -1474,18 +1467,13 @@ struct PhysicsWorld::Impl {
   // at a time: the scan ends at the first box that starts past hi.x.
   template <class F>
   void ScanSorted(size_t from, Vec3 lo, Vec3 hi, F&& call) {
-    using V = float __attribute__((vector_size(16)));
-    auto load = [](const std::vector<float>& v, size_t at) {
-      V r;
-      std::memcpy(&r, v.data() + at, sizeof(r));
-      return r;
-    };
+    auto load = [](const std::vector<float>& v, size_t at) { return LoadFloat4(v.data() + at); };
     for (size_t j = from; j < sorted.size; j += 4) {
       const auto inX = load(sorted.loX, j) <= hi.x;
       if (!inX[0]) return;
       const auto hit = inX & (load(sorted.hiX, j) >= lo.x) & (load(sorted.loY, j) <= hi.y) &
                        (load(sorted.hiY, j) >= lo.y) & (load(sorted.loZ, j) <= hi.z) & (load(sorted.hiZ, j) >= lo.z);
-      if (hit[0] | hit[1] | hit[2] | hit[3])
+      if (AnyLane(hit))
         for (size_t k = 0; k < 4 && j + k < sorted.size; ++k)
           if (hit[k]) call(sorted.body[j + k]);
       if (!inX[3]) return;

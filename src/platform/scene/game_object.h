@@ -64,15 +64,23 @@ class GameObject final : public Object {
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
-    for (const auto& c : components_)
-      if (!c->destroyRequested_ && IsA<T>(c.get())) out.push_back(CastComponent<T>(c.get()));
+    ForEachComponent<T>([&out](T* c) { out.push_back(c); });
     return out;
+  }
+  /// Calls f on each live T of this object, in GetComponents order, without building the list.
+  template <class T, class F>
+  void ForEachComponent(F&& f) const {
+    for (const auto& c : components_)
+      if (!c->destroyRequested_ && IsA<T>(c.get())) f(CastComponent<T>(c.get()));
   }
   /// This object first, then descendants depth-first in child order.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  /// Calls f on each T that GetComponentsInChildren would list, in its order, without the list.
+  template <class T, class F>
+  void ForEachComponentInChildren(bool includeInactive, F&& f) const;
   template <class T>
   T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -88,8 +96,6 @@ class GameObject final : public Object {
   friend class World;
   friend class Transform;
   void Attach(std::unique_ptr<Component> c);
-  template <class T>
-  void AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const;
   void RefreshActive(bool parentActive);
 
   World* world_;
@@ -127,16 +133,15 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  AppendComponentsInChildren(out, includeInactive);
+  ForEachComponentInChildren<T>(includeInactive, [&out](T* c) { out.push_back(c); });
   return out;
 }
 
-template <class T>
-void GameObject::AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+template <class T, class F>
+void GameObject::ForEachComponentInChildren(bool includeInactive, F&& f) const {
   if (!includeInactive && !activeInHierarchy_) return;
-  for (const auto& c : components_)
-    if (!c->destroyRequested_ && IsA<T>(c.get())) out.push_back(CastComponent<T>(c.get()));
-  for (Transform* child : transform_->children()) child->gameObject()->AppendComponentsInChildren(out, includeInactive);
+  ForEachComponent<T>(f);
+  for (Transform* child : transform_->children()) child->gameObject()->ForEachComponentInChildren<T>(includeInactive, f);
 }
 
 template <class T>

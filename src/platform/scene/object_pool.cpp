@@ -2,13 +2,7 @@
 
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define PLATFORM_POOL_PLAIN_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PLATFORM_POOL_PLAIN_HEAP 1
-#endif
-#endif
+#include "platform/plain_heap.h"
 
 namespace platform::detail {
 
@@ -16,7 +10,7 @@ namespace {
 
 size_t gLive = 0;
 
-#ifndef PLATFORM_POOL_PLAIN_HEAP
+#ifndef PLATFORM_PLAIN_HEAP
 constexpr size_t kGrain = 16;  // the default new alignment
 constexpr size_t kLargestPooled = 1024;
 constexpr size_t kSlabBytes = 64 * 1024;
@@ -38,7 +32,7 @@ SizeClass gClasses[kLargestPooled / kGrain + 1];
 }  // namespace
 
 void* PoolAllocate(size_t size) {
-#ifdef PLATFORM_POOL_PLAIN_HEAP
+#ifdef PLATFORM_PLAIN_HEAP
   ++gLive;
   return ::operator new(size);
 #else
@@ -64,7 +58,7 @@ void* PoolAllocate(size_t size) {
 void PoolFree(void* p, size_t size) {
   if (!p) return;
   --gLive;
-#ifdef PLATFORM_POOL_PLAIN_HEAP
+#ifdef PLATFORM_PLAIN_HEAP
   ::operator delete(p, size);
 #else
   if (size > kLargestPooled) {

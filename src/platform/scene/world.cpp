@@ -73,14 +73,12 @@ const World::TagPositions& World::PositionsWithTag(std::string_view tag) const {
   if (!s.built || s.poseEpoch != epoch || s.version != membershipVersion_) {
     TagPositions& d = s.data;
     d.objects.clear();
-    d.positions.clear();
     d.x.clear();
     d.y.clear();
     d.z.clear();
     ForEachWithTag(tag, [&d](GameObject* o) {
       const Vec3 p = o->transform()->position();
       d.objects.push_back(o);
-      d.positions.push_back(p);
       d.x.push_back(p.x);
       d.y.push_back(p.y);
       d.z.push_back(p.z);

@@ -85,13 +85,13 @@ class World {
   /// without building a list. Objects tagged during the walk are not visited.
   template <class F>
   void ForEachWithTag(std::string_view tag, F&& f) const;
-  /// What ForEachWithTag(tag) visits now, in its order, with each object's world position.
+  /// What ForEachWithTag(tag) visits now, in its order, with each object's world position:
+  /// one array per axis, padded to a multiple of four with infinity for scans that test four
+  /// at a time.
   struct TagPositions {
     std::vector<GameObject*> objects;
-    std::vector<Vec3> positions;
-    /// The positions again, one array per axis, padded to a multiple of four with infinity,
-    /// for scans that test four at a time.
     std::vector<float> x, y, z;
+    Vec3 position(size_t i) const { return {x[i], y[i], z[i]}; }
   };
   /// Kept from call to call while no transform anywhere has moved and no object has been made,
   /// retagged, switched on or off, destroyed or freed: a hundred launchers scanning one tag in a
