@@ -95,7 +95,7 @@ class World {
   };
   /// Kept from call to call while no transform anywhere has moved and no object has been made,
   /// retagged, switched on or off, destroyed or freed: a hundred launchers scanning one tag in a
-  /// frame read two arrays instead of walking the objects. Valid until the next call.
+  /// frame read these arrays instead of walking the objects. Valid until the next call.
   const TagPositions& PositionsWithTag(std::string_view tag) const;
   template <class T>
   T* FindObjectOfType() const;
@@ -262,8 +262,8 @@ class World {
   mutable std::unordered_map<std::string, TagSnapshot, TagHash, std::equal_to<>> tagSnapshots_;
   // Objects by name, so Find skips the rest of the scene; renamed-away slots are holes too.
   std::unordered_map<std::string, ObjectList, TagHash, std::equal_to<>> byName_;
-  // The lists with holes, squeezed at compaction (lists are never erased, so these pointers stay valid).
   std::unordered_map<std::string, TemplateUse, TagHash, std::equal_to<>> templateUses_;
+  // The lists with holes, squeezed at compaction (lists are never erased, so these pointers stay valid).
   std::vector<ObjectList*> tagsWithHoles_;
   std::vector<ObjectList*> namesWithHoles_;
   static void LeaveHole(ObjectList& list, size_t at, std::vector<ObjectList*>& withHoles);
