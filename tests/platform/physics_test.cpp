@@ -748,6 +748,36 @@ TEST_F(PhysicsTest, FreeBodiesMoveTheSameWithOrWithoutSomethingToSolve) {
   EXPECT_GT(alone[3], 0.5f);  // the force acted
 }
 
+TEST_F(PhysicsTest, BodyThatDoesNotSpinKeepsTheRotationItWasGiven) {
+  // A craft's flight model sets its rotation every step and reads it back the next. Bullet keeps
+  // rotation as a matrix; taking it through a quaternion and back would move it by a rounding
+  // step each time. A pair in contact elsewhere sends the world through the solver.
+  for (bool contactElsewhere : {false, true}) {
+    ResetWorld();
+    if (contactElsewhere) {
+      Box(Object("Floor", {500, -1, 0}), {20, 1, 20});
+      Box(Object("Crate", {500, -0.1f, 0}), {1, 1, 1});
+      Body(W().Find("Crate"));
+    }
+    GameObject* craft = Object("Craft", {0, 0, 0});
+    Box(craft, {6, 2, 8});
+    Rigidbody* body = Body(craft, {0, 0, 40});
+    GameObject* spinner = Object("Spinner", {0, 50, 0});
+    Box(spinner, {1, 1, 1});
+    Body(spinner)->SetAngularVelocity({0, 2, 0});
+    const Quat spinnerStart = spinner->transform()->rotation();
+    for (int i = 0; i < 30; ++i) {
+      body->MoveRotation(Quat::Euler(17.3f + static_cast<float>(i), 41.9f, -8.2f * static_cast<float>(i)));
+      const Quat given = craft->transform()->rotation();  // as the transform holds it
+      Steps(1);
+      ASSERT_EQ(body->rotation(), given) << "step " << i << (contactElsewhere ? " beside a contact" : "");
+      ASSERT_EQ(craft->transform()->rotation(), given) << "step " << i;
+    }
+    EXPECT_NEAR(craft->transform()->position().z, 40.0f * 30 * W().time.fixedDeltaTime, 1e-3f);
+    EXPECT_LT(Quat::Dot(spinner->transform()->rotation(), spinnerStart), 0.99f);  // spinning bodies still turn
+  }
+}
+
 // [SECTION] queries
 
 TEST_F(PhysicsTest, OverlapSphereFindsSolidsTriggersAndChildParts) {

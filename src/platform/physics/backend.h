@@ -83,10 +83,11 @@ struct alignas(64) Rigidbody::Body {
   bool kinematic = false;
   bool dirty = false;    ///< shape to rebuild before the next step or query
   bool pending = false;  ///< forces waiting for the next step
-  bool listedLight = false;  ///< in the world's list of light bodies
+  bool listedLight = false;  ///< in the world's list of light bodies, at lightSlot
   bool mixed = false;  ///< solids and triggers: the triggers ride along as objects of their own
   bool aabbStale = false;  ///< teleported: Bullet's boxes lag until the next step or query
   float singleRadius = 0.0f;  ///< the built radius of `single`
+  uint32_t lightSlot = 0;
   Rigidbody* owner = nullptr;
   Transform* transform = nullptr;  ///< the object's, cached for the per-step loops
   /// A light body's one collider when it is a sphere centred on the body's own object (a

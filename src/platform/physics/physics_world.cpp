@@ -192,30 +192,40 @@ uint32_t OrderedKey(float f) {
   return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
 }
 
-// Stable sort of (key, index) pairs, a byte at a time, skipping bytes every key shares.
-// Bolts pass each other along x every step, so sorting their boxes by moving them one place at
-// a time (each move a mispredicted branch) costs more than four straight passes.
-void RadixSort32(std::vector<std::pair<uint32_t, uint32_t>>* items, std::vector<std::pair<uint32_t, uint32_t>>* scratch) {
-  if (items->size() < 2) return;
-  scratch->resize(items->size());
-  constexpr int kBits = 8, kDigits = 4;
-  constexpr uint32_t kMask = (1u << kBits) - 1;
-  uint32_t counts[kDigits][1u << kBits];
+// Sort of (key, index) pairs by key, not stable: two passes on the high halves of the keys, then
+// insertion for the few that share one. For boxes along x the halves part them to within a few
+// units at battle distances, so the last pass moves little. (Bolts pass each other along x every
+// step, so sorting by insertion alone, each move a mispredicted branch, costs more.)
+void SortByKey32(std::vector<std::pair<uint32_t, uint32_t>>* items, std::vector<std::pair<uint32_t, uint32_t>>* scratch) {
+  const size_t n = items->size();
+  if (n < 2) return;
+  scratch->resize(n);
+  uint32_t counts[2][256];
   std::memset(counts, 0, sizeof(counts));
-  for (const auto& item : *items)
-    for (int d = 0; d < kDigits; ++d) ++counts[d][(item.first >> (kBits * d)) & kMask];
-  const uint32_t first = (*items)[0].first;
-  for (int d = 0; d < kDigits; ++d) {
+  for (const auto& item : *items) {
+    ++counts[0][(item.first >> 16) & 255];
+    ++counts[1][item.first >> 24];
+  }
+  for (int d = 0; d < 2; ++d) {
+    const int shift = 16 + 8 * d;
     uint32_t* count = counts[d];
-    if (count[(first >> (kBits * d)) & kMask] == items->size()) continue;
+    if (count[((*items)[0].first >> shift) & 255] == n) continue;
     uint32_t at = 0;
-    for (uint32_t v = 0; v <= kMask; ++v) {
-      uint32_t n = count[v];
+    for (uint32_t v = 0; v < 256; ++v) {
+      const uint32_t c = count[v];
       count[v] = at;
-      at += n;
+      at += c;
     }
-    for (const auto& item : *items) (*scratch)[count[(item.first >> (kBits * d)) & kMask]++] = item;
+    for (const auto& item : *items) (*scratch)[count[(item.first >> shift) & 255]++] = item;
     items->swap(*scratch);
+  }
+  auto& v = *items;
+  for (size_t i = 1; i < n; ++i) {
+    if (!(v[i].first < v[i - 1].first)) continue;
+    const auto moving = v[i];
+    size_t j = i;
+    for (; j > 0 && moving.first < v[j - 1].first; --j) v[j] = v[j - 1];
+    v[j] = moving;
   }
 }
 
@@ -280,23 +290,61 @@ class SimWorld final : public btDiscreteDynamicsWorld {
   }
 
  protected:
-  // When the solver had nothing to do, every velocity is the one predictUnconstraintMotion moved
-  // the body with, so the pose it left in the interpolation transform is the very one Bullet
-  // would work out here a second time (continuous detection still takes Bullet's own way).
+  // Bullet's own pass predicts every body again and moves it there. Done here for each body as
+  // it is, so one contact in the world leaves every other craft on the quick way.
   void integrateTransforms(btScalar timeStep) override {
-    if (!solveSkipped_ || m_applySpeculativeContactRestitution || AnyContinuous()) {
+    if (m_applySpeculativeContactRestitution || AnyContinuous()) {
+      for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setUserIndex2(0);
       btDiscreteDynamicsWorld::integrateTransforms(timeStep);
       return;
     }
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
       body->setHitFraction(1.0f);
-      if (body->isActive() && !body->isStaticOrKinematicObject()) {
-        const btTransform predicted = body->getInterpolationWorldTransform();
-        body->proceedToTransform(predicted);
+      body->setUserIndex2(0);
+      if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+      // When the solver had nothing to do, every velocity is the one the body was predicted
+      // with, so the interpolation transform already holds the pose worked out here.
+      btTransform to = body->getInterpolationWorldTransform();
+      if (!solveSkipped_) Predict(body, timeStep, &to);
+      if (to.getBasis() == body->getWorldTransform().getBasis()) {
+        // Only travelled: what proceedToTransform does, less the inertia tensor, which is
+        // worked out from the rotation alone and so would come out the same.
+        body->setInterpolationWorldTransform(to);
+        body->setInterpolationLinearVelocity(body->getLinearVelocity());
+        body->setInterpolationAngularVelocity(body->getAngularVelocity());
+        body->setWorldTransform(to);
+        body->setUserIndex2(kUnturned);
+      } else {
+        body->proceedToTransform(to);
       }
     }
   }
+
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject()) continue;
+      body->applyDamping(timeStep);
+      Predict(body, timeStep, &body->getInterpolationWorldTransform());
+    }
+  }
+
+  // A body that does not spin only travels. Its rotation stays exactly as it was set rather
+  // than going through a quaternion and back, which would move it by a rounding step.
+  static void Predict(btRigidBody* body, btScalar timeStep, btTransform* out) {
+    if (body->getAngularVelocity().isZero()) {
+      const btTransform& now = body->getWorldTransform();
+      out->setBasis(now.getBasis());
+      out->setOrigin(now.getOrigin() + body->getLinearVelocity() * timeStep);
+    } else {
+      body->predictIntegratedTransform(timeStep, *out);
+    }
+  }
+
+ public:
+  /// Marks (in a body's second user index) one the last step moved without turning it.
+  static constexpr int kUnturned = 1;
 
  private:
   bool solveSkipped_ = false;
@@ -476,6 +524,7 @@ struct PhysicsWorld::Impl {
   std::vector<Collider::Shape*> shapes;
   // Beside the lists, so the step's passes skip what another pass handles without a cache miss:
   // light bodies are synced and moved in one pass of their own, with the colliders on their object.
+  static constexpr uint8_t kNotLight = 0, kLightListed = 1, kLightBare = 2;  // bare: no colliders
   std::vector<uint8_t> bodyLight;    // by body index
   std::vector<uint8_t> shapeFused;   // by shape index
   std::vector<Rigidbody::Body*> rebuilt;  // by the last FlushDirty
@@ -485,7 +534,14 @@ struct PhysicsWorld::Impl {
   // Teleported bodies whose broadphase boxes wait: the step refreshes every moving object's box
   // anyway, so only a query before it pays for them.
   std::vector<Rigidbody::Body*> staleAabbs;
-  std::vector<Rigidbody::Body*> lights;  // light bodies with colliders, kept sorted along x
+  // Light bodies with colliders, each at its lightSlot; holes are closed at the next step.
+  std::vector<Rigidbody::Body*> lights;
+  // Their boxes, as the step's move left them, at the same places (up to the step's count).
+  struct SweptBounds {
+    Vec3 lo, hi;
+  };
+  std::vector<SweptBounds> lightBounds;
+  std::vector<Rigidbody::Body*> changedLights;
   uint32_t nextSerial = 1;
   Vec3 appliedGravity{0, -9.81f, 0};
 
@@ -501,7 +557,7 @@ struct PhysicsWorld::Impl {
     Vec3 lo, hi;
     Rigidbody::Body* body;
   };
-  std::vector<LightBox> boxes;  // in last step's order along x, then the ones that came since
+  std::vector<LightBox> boxes;  // in the order of the light list
   // The same boxes sorted along x, one array per bound so four are tested at once; past the
   // end, boxes that start at infinity stop every scan.
   struct SortedBoxes {
@@ -651,9 +707,7 @@ struct PhysicsWorld::Impl {
   void UnlistLight(Rigidbody::Body* b) {
     if (!b->listedLight) return;
     b->listedLight = false;
-    // A search rather than an index kept in the body: the sort would write it into every body
-    // each step, and few bodies leave a step.
-    *std::find(lights.begin(), lights.end(), b) = nullptr;  // compacted before the next use
+    lights[b->lightSlot] = nullptr;  // closed at the next step
   }
 
   void MarkAabbStale(Rigidbody::Body* b) {
@@ -717,7 +771,7 @@ struct PhysicsWorld::Impl {
     }
     p.light = b->light;
     b->mixed = !solids.empty() && !triggers.empty();
-    bodyLight[b->index] = b->light;
+    bodyLight[b->index] = !b->light ? kNotLight : p.members.empty() ? kLightBare : kLightListed;
     for (Collider::Shape* s : b->colliders) shapeFused[s->index] = b->light && s->transform == b->transform;
     if (b->light && b->colliders.size() == 1 && shapeFused[b->colliders[0]->index] &&
         b->colliders[0]->local.position == Vec3{}) {
@@ -752,6 +806,7 @@ struct PhysicsWorld::Impl {
       SweptBox(*b, b->lastPosition, b->lastRotation, b->lastPosition, b->lastRotation, &b->sweptMin, &b->sweptMax);
       UpdateFlags(p);
       b->listedLight = true;
+      b->lightSlot = static_cast<uint32_t>(lights.size());
       lights.push_back(b);
       return;
     }
@@ -1093,35 +1148,49 @@ struct PhysicsWorld::Impl {
   // Light bodies: their own colliders' settings, then the move, while each body is in cache.
   // One that must be rebuilt first moves after the rebuild, in PushBodies.
   void SyncPushLights(float dt) {
-    const size_t n = bodies.size();
+    std::erase(lights, nullptr);
+    const size_t n = lights.size();
+    lightBounds.resize(n);
+    changedLights.clear();
     for (size_t i = 0; i < n; ++i) {
       // A thousand bolts spread over the heap: ask for each one's memory a few bodies ahead,
       // in stages, since the later addresses are read from the earlier lines.
-      if (i + kAheadBody < n) Prefetch(bodies[i + kAheadBody], 3 * 64);  // the lines a step uses
-      if (i + kAheadParts < n && bodyLight[i + kAheadParts]) PrefetchParts(*bodies[i + kAheadParts]);
-      if (i + kAheadCollider < n && bodyLight[i + kAheadCollider])
-        if (const Collider::Shape* s = bodies[i + kAheadCollider]->single) PrefetchFields<SphereCollider>(s->owner);
-      if (!bodyLight[i]) continue;
-      Rigidbody::Body* b = bodies[i];
-      if (b->dirty) continue;
-      if (Collider::Shape* s = b->single) {
-        if (!SettingsChanged(*s->owner, b->transform, s->kind, s->built)) PushLight(b, dt);
-        else ApplySettings(s, ReadSettings(*s->owner, b->transform, s->kind));
+      if (i + kAheadBody < n) Prefetch(lights[i + kAheadBody], 3 * 64);  // the lines a step uses
+      if (i + kAheadParts < n) PrefetchParts(*lights[i + kAheadParts]);
+      if (i + kAheadCollider < n)
+        if (const Collider::Shape* s = lights[i + kAheadCollider]->single) PrefetchFields<SphereCollider>(s->owner);
+      Rigidbody::Body* b = lights[i];
+      b->lightSlot = static_cast<uint32_t>(i);
+      if (LightSettingsChanged(*b)) {
+        changedLights.push_back(b);
         continue;
       }
-      bool changed = false;
-      for (const Collider::Shape* s : b->colliders)
-        changed = changed || (shapeFused[s->index] && SettingsChanged(*s->owner, s->transform, s->kind, s->built));
-      if (!changed) {
-        PushLight(b, dt);
-        continue;
-      }
-      // A change of kind re-sorts the body's colliders: work on a copy.
-      changing = b->colliders;
-      for (Collider::Shape* s : changing)
-        if (shapeFused[s->index] && SettingsChanged(*s->owner, s->transform, s->kind, s->built))
-          ApplySettings(s, ReadSettings(*s->owner, s->transform, s->kind));
+      PushLight(b, dt);
+      lightBounds[i] = {b->sweptMin, b->sweptMax};
     }
+    // In body order, as before any light body moved: a collider that changes kind takes a new
+    // serial, and serials order the contacts.
+    std::sort(changedLights.begin(), changedLights.end(),
+              [](const Rigidbody::Body* x, const Rigidbody::Body* y) { return x->index < y->index; });
+    for (Rigidbody::Body* b : changedLights) ApplyLightSettings(b);
+    // Light bodies without colliders move too, though nothing can meet them.
+    for (size_t i = 0; i < bodies.size(); ++i)
+      if (bodyLight[i] == kLightBare && !bodies[i]->dirty) PushLight(bodies[i], dt);
+  }
+
+  bool LightSettingsChanged(const Rigidbody::Body& b) const {
+    if (const Collider::Shape* s = b.single) return SettingsChanged(*s->owner, b.transform, s->kind, s->built);
+    for (const Collider::Shape* s : b.colliders)
+      if (shapeFused[s->index] && SettingsChanged(*s->owner, s->transform, s->kind, s->built)) return true;
+    return false;
+  }
+
+  void ApplyLightSettings(Rigidbody::Body* b) {
+    // A change of kind re-sorts the body's colliders: work on a copy.
+    changing = b->colliders;
+    for (Collider::Shape* s : changing)
+      if (shapeFused[s->index] && SettingsChanged(*s->owner, s->transform, s->kind, s->built))
+        ApplySettings(s, ReadSettings(*s->owner, s->transform, s->kind));
   }
 
   void PushBodies(float dt) {
@@ -1261,9 +1330,11 @@ struct PhysicsWorld::Impl {
       b->poseKept = false;
       if (!b->kinematic && b->proxy.inWorld) {
         Transform* t = b->object->transform();
-        const Quat q = FromBt(w.getRotation());
+        // A body that did not spin kept the very rotation it was given.
+        const bool turned = b->rb->getUserIndex2() != SimWorld::kUnturned;
+        const Quat q = turned ? FromBt(w.getRotation()) : b->lastRotation;
         t->SetPosition(p);
-        t->SetRotation(q);
+        if (turned) t->SetRotation(q);
         b->lastPosition = t->position();
         b->lastRotation = t->rotation();
         b->keptPosition = p;
@@ -1394,31 +1465,28 @@ struct PhysicsWorld::Impl {
   // sorted along x, each world object looking up the stretch its own box covers. Wide light
   // bodies would make every stretch long, so they go through Bullet's broadphase instead.
   void LightPairs() {
-    // In last step's order along x, then the ones that came since.
-    std::erase(lights, nullptr);
-    if (lights.empty()) return;
     boxes.clear();
     wide.clear();
     float widest = 0.0f;
+    // The step's move left most boxes side by side; the ones listed since (rebuilt) hold their own.
+    const size_t moved = lightBounds.size();
     for (size_t i = 0; i < lights.size(); ++i) {
-      if (i + kAheadBody < lights.size()) __builtin_prefetch(&lights[i + kAheadBody]->sweptMin);
       Rigidbody::Body* b = lights[i];
-      if (b->sweptMax.x - b->sweptMin.x > kWideLight) {
+      if (!b) continue;
+      const LightBox box = i < moved ? LightBox{lightBounds[i].lo, lightBounds[i].hi, b} : LightBox{b->sweptMin, b->sweptMax, b};
+      if (box.hi.x - box.lo.x > kWideLight) {
         wide.push_back(b);
         continue;
       }
-      boxes.push_back({b->sweptMin, b->sweptMax, b});
-      widest = std::max(widest, b->sweptMax.x - b->sweptMin.x);
+      boxes.push_back(box);
+      widest = std::max(widest, box.hi.x - box.lo.x);
     }
-    // Stable, so equal boxes keep last step's order, new ones after.
+    if (boxes.empty() && wide.empty()) return;
     byX.resize(boxes.size());
     for (uint32_t i = 0; i < boxes.size(); ++i) byX[i] = {OrderedKey(boxes[i].lo.x), i};
-    RadixSort32(&byX, &byXScratch);
+    SortByKey32(&byX, &byXScratch);
     sorted.Resize(boxes.size());
     for (size_t i = 0; i < byX.size(); ++i) sorted.Set(i, boxes[byX[i].second]);
-    size_t n = 0;
-    for (Rigidbody::Body* b : sorted.body) lights[n++] = b;
-    for (Rigidbody::Body* b : wide) lights[n++] = b;
     const btCollisionObjectArray& objects = dynamics.getCollisionObjectArray();
     for (int k = 0; k < objects.size(); ++k) {
       const btBroadphaseProxy* h = objects[k]->getBroadphaseHandle();
@@ -1458,9 +1526,19 @@ struct PhysicsWorld::Impl {
 
   template <class F>
   void ForBoxesOverlapping(Vec3 lo, Vec3 hi, float widest, F&& call) {
-    const auto first = std::lower_bound(sorted.loX.begin(), sorted.loX.begin() + static_cast<std::ptrdiff_t>(sorted.size),
-                                        lo.x - widest);
-    ScanSorted(static_cast<size_t>(first - sorted.loX.begin()), lo, hi, call);
+    ScanSorted(FirstNotBelow(sorted.loX.data(), sorted.size, lo.x - widest), lo, hi, call);
+  }
+
+  // std::lower_bound without its branch, which a search among bolts mispredicts half the time.
+  static size_t FirstNotBelow(const float* v, size_t n, float x) {
+    if (n == 0) return 0;
+    const float* base = v;
+    while (n > 1) {
+      const size_t half = n / 2;
+      base = base[half - 1] < x ? base + half : base;
+      n -= half;
+    }
+    return static_cast<size_t>(base - v) + (*base < x ? 1 : 0);
   }
 
   // Calls back, in order, for each sorted box from `from` on that overlaps [lo, hi], four boxes
