@@ -1179,7 +1179,13 @@ struct PhysicsWorld::Impl {
   }
 
   bool LightSettingsChanged(const Rigidbody::Body& b) const {
-    if (const Collider::Shape* s = b.single) return SettingsChanged(*s->owner, b.transform, s->kind, s->built);
+    if (const Collider::Shape* s = b.single) {
+      // Light bodies hold only spheres.
+      const auto& c = static_cast<const SphereCollider&>(*s->owner);
+      const ShapeSettings& built = s->built;
+      return !(c.center == built.center) || c.isTrigger != built.trigger || !(c.radius == built.radius) ||
+             !(b.transform->lossyScale() == built.scale);
+    }
     for (const Collider::Shape* s : b.colliders)
       if (shapeFused[s->index] && SettingsChanged(*s->owner, s->transform, s->kind, s->built)) return true;
     return false;
@@ -1239,6 +1245,11 @@ struct PhysicsWorld::Impl {
   void PushLight(Rigidbody::Body* b, float dt) {
     Rigidbody* r = b->owner;
     Transform* t = b->transform;
+    if (b->single && !b->kinematic && !b->pending && !r->gravity_ && !(r->drag > 0.0f) && !r->freezeRotation &&
+        r->angularVelocity_ == Vec3{}) {
+      PushBolt(b, r, t, dt);
+      return;
+    }
     Vec3 start = t->position();
     Quat startRotation = t->rotation();
     Vec3 end = start;
@@ -1276,6 +1287,25 @@ struct PhysicsWorld::Impl {
       t->SetPosition(end);
       if (endRotation != b->lastRotation) t->SetRotation(endRotation);
     }
+    b->lastPosition = t->position();
+    b->lastRotation = t->rotation();
+  }
+
+  // A bolt that only flies: the general way's numbers, without its branches.
+  static void PushBolt(Rigidbody::Body* b, const Rigidbody* r, Transform* t, float dt) {
+    const Vec3 start = t->position();
+    const Quat rotation = t->rotation();
+    const Vec3 v = r->velocity_;
+    const Vec3 end = start + v * dt;
+    b->preVelocity = v;
+    PhysicsProxy& px = b->proxy;
+    px.stepStart = start;
+    px.stepEnd = px.sweepEnd = end;
+    const float rad = b->singleRadius;
+    b->sweptMin = Vec3{std::min(start.x, end.x), std::min(start.y, end.y), std::min(start.z, end.z)} - Vec3{rad, rad, rad};
+    b->sweptMax = Vec3{std::max(start.x, end.x), std::max(start.y, end.y), std::max(start.z, end.z)} + Vec3{rad, rad, rad};
+    t->SetPosition(end);
+    if (rotation != b->lastRotation) t->SetRotation(rotation);
     b->lastPosition = t->position();
     b->lastRotation = t->rotation();
   }
