@@ -146,8 +146,9 @@ void WeaponLauncher::Beam_Dispear() {
 
 void WeaponLauncher::Update() {
   Spin();
-  if (Seeker) AcquireTarget();
-  KeepLock();
+  Sighting picked;
+  const bool fresh = Seeker && AcquireTarget(&picked);
+  KeepLock(fresh ? &picked : nullptr);
   UpdateReload();
 }
 
@@ -159,10 +160,10 @@ void WeaponLauncher::Spin() {
   }
 }
 
-void WeaponLauncher::AcquireTarget() {
+bool WeaponLauncher::AcquireTarget(Sighting* picked) {
   const float now = time().time;
   // The hold-off after an unlock applies to every candidate alike.
-  if (!(timetolockcount + TimeToLock < now)) return;
+  if (!(timetolockcount + TimeToLock < now)) return false;
   const Transform* self = transform();
   const Vec3 here = self->position();
   const Vec3 forward = self->forward();
@@ -172,46 +173,80 @@ void WeaponLauncher::AcquireTarget() {
   const float reach2 = reach * reach;
   const float range = DistanceLock;
   const float cone = AimDirection;
+  // Likewise the cone, without root or division: an offset d can only pass if d . forward is at
+  // least `loose` times its length, loose being the cosine less a margin far above the rounding
+  // of the exact rule. Squared, that needs d . forward > 0, so only for a cone narrower than a
+  // half space.
+  const float loose = cone - 0.001f * (std::fabs(forward.x) + std::fabs(forward.y) + std::fabs(forward.z));
+  const bool coneRules = loose > 0.0f;
+  const float loose2 = loose * loose;
   platform::World& w = *world();
+  GameObject* pick = nullptr;
+  Vec3 pickPosition;
   for (const std::string& tag : TargetTag) {
-    // Each tag starts over, so the last tag with a candidate decides.
-    float best = kScanStartDistance;
-    GameObject* pick = nullptr;
     // The tag's objects and positions as they are now, shared by every launcher that scans it
     // until something moves or changes.
     const platform::World::TagPositions& candidates = w.PositionsWithTag(tag);
     const size_t count = candidates.objects.size();
-    // Four candidates at a time are ruled out by squared distance; the few left, in order, by
-    // the exact rule. The padding sits at infinity.
+    // Sight's rule four candidates at a time, lane by lane the same operations in the same
+    // order, so the same floats. Each lane keeps its nearest qualifier, the first of equals;
+    // the lanes' picks then give the scan's: the nearest, the first listed of equals.
+    platform::Float4 best = platform::Float4{} + kScanStartDistance;
+    platform::Int4 bestAt = platform::Int4{} - 1;
+    const platform::Int4 lanes{0, 1, 2, 3};
     for (size_t k = 0; k < count; k += 4) {
       const platform::Float4 dx = platform::LoadFloat4(&candidates.x[k]) - here.x;
       const platform::Float4 dy = platform::LoadFloat4(&candidates.y[k]) - here.y;
       const platform::Float4 dz = platform::LoadFloat4(&candidates.z[k]) - here.z;
-      const auto near = dx * dx + dy * dy + dz * dz <= reach2;
-      if (!platform::AnyLane(near)) continue;
-      for (size_t lane = 0; lane < 4 && k + lane < count; ++lane) {
-        if (!near[lane]) continue;
-        const Vec3 d = candidates.position(k + lane) - here;
-        if (d.SqrMagnitude() > reach2) continue;
-        // Sight's rule, with the distance tests first: the cone needs a division, worth doing
-        // only for a candidate nearer than the best so far.
-        const float distance = d.Magnitude();
-        if (!(distance < best && distance < range)) continue;
-        if (Vec3::Dot(SightDirection(d, distance), forward) >= cone) {
-          pick = candidates.objects[k + lane];
-          best = distance;
-        }
+      const platform::Float4 d2 = dx * dx + dy * dy + dz * dz;
+      auto maybe = d2 <= reach2;
+      if (coneRules) {
+        const platform::Float4 along = dx * forward.x + dy * forward.y + dz * forward.z;
+        maybe &= (along > 0.0f) & (along * along >= loose2 * d2);
       }
+      if (!platform::AnyLane(maybe)) continue;
+      const platform::Float4 distance = platform::Sqrt(d2);
+      // SightDirection: zero when on top of it.
+      const auto apart = distance > 0.00001f;
+      const platform::Float4 none{};
+      const platform::Float4 alignment = (apart ? dx / distance : none) * forward.x +
+                                         (apart ? dy / distance : none) * forward.y +
+                                         (apart ? dz / distance : none) * forward.z;
+      const platform::Int4 at = lanes + static_cast<int32_t>(k);
+      // The padding past the end never counts.
+      const auto better = (distance < best) & (distance < range) & (alignment >= cone) & (at < static_cast<int32_t>(count));
+      best = better ? distance : best;
+      bestAt = better ? at : bestAt;
     }
-    if (pick) target = pick;
+    // Each tag starts over, so the last tag with a candidate decides.
+    int win = -1;
+    for (int lane = 0; lane < 4; ++lane) {
+      if (bestAt[lane] < 0) continue;
+      if (win < 0 || best[lane] < best[win] || (best[lane] == best[win] && bestAt[lane] < bestAt[win])) win = lane;
+    }
+    if (win >= 0) {
+      const auto at = static_cast<size_t>(bestAt[win]);
+      pick = candidates.objects[at];
+      pickPosition = candidates.position(at);
+    }
   }
+  if (!pick) return false;
+  target = pick;
+  // How the upkeep sees the pick, from the same positions.
+  *picked = Sight(here, forward, pickPosition);
+  return true;
 }
 
-void WeaponLauncher::KeepLock() {
-  GameObject* locked = target.Get();
-  if (!locked) return;
-  Transform* self = transform();
-  Sighting s = Sight(self->position(), self->forward(), locked->transform()->position());
+void WeaponLauncher::KeepLock(const Sighting* fresh) {
+  Sighting s;
+  if (fresh) {
+    s = *fresh;
+  } else {
+    GameObject* locked = target.Get();
+    if (!locked) return;
+    Transform* self = transform();
+    s = Sight(self->position(), self->forward(), locked->transform()->position());
+  }
   if (s.distance > DistanceLock || !(s.alignment > AimDirection)) Unlock();
 }
 

@@ -77,8 +77,10 @@ class WeaponLauncher : public WeaponBase {
 
  private:
   void Spin();
-  void AcquireTarget();
-  void KeepLock();
+  /// Scans the target tags; on a pick, also says how it lies from here.
+  bool AcquireTarget(Sighting* picked);
+  /// Drops a lock gone out of range or cone; `fresh` is the sighting of a lock just taken.
+  void KeepLock(const Sighting* fresh);
   void UpdateReload();
   void PlayOnce(const platform::AudioClipRef& clip);
   platform::Transform* FirePoint(const std::vector<platform::Ref<platform::Transform>>& points, int index);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -607,6 +608,90 @@ TEST_F(Lock, ScanPicksTheNearestInTheConeAndTheFirstOfEqualDistances) {
     for (GameObject* o : made) world->Destroy(o);
     Frames(1);
   }
+}
+
+// The upkeep's cone is strict where the scan's is not: an object exactly on the edge is taken and
+// dropped in the same frame, which starts the hold-off; one just outside is never taken.
+TEST_F(Lock, ExactlyOnTheConeEdgeIsTakenThenDroppedAtOnce) {
+  for (const bool onEdge : {true, false}) {
+    WeaponLauncher* l = Seeker();
+    GameObject* e = Enemy({onEdge ? 75.0f : 75.01f, 0, 100});  // cosine 100 / 125 = 0.8 exactly
+    Frames(1);
+    EXPECT_FALSE(l->target);
+    if (onEdge)
+      EXPECT_EQ(l->timetolockcount, world->time.time);
+    else
+      EXPECT_EQ(l->timetolockcount, 0.0f);
+    world->Destroy(craft);
+    world->Destroy(e);
+    Frames(1);
+  }
+}
+
+// Scenes of every kind against a one-by-one scan by Sight's rule in listing order (the nearest
+// qualifier, the first of equals, the last tag with one), then the upkeep: wide and narrow cones,
+// candidates on the cone's edge, at the range, on top of the launcher, mirrored to equal distances.
+TEST_F(Lock, ScanAgreesWithOneByOneSightingsOnRandomScenes) {
+  std::mt19937 rng(7);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  const std::vector<std::string> tags{"Enemy", "Boss"};
+  int picks = 0;
+  for (int trial = 0; trial < 300; ++trial) {
+    const bool level = trial % 3 == 0;  // mirrored pairs are then at exactly equal distances
+    const Vec3 at{uniform(-50, 50), uniform(-50, 50), uniform(-50, 50)};
+    const Quat turn = level ? Quat::Identity() : Quat::Euler(uniform(-180, 180), uniform(-180, 180), uniform(-180, 180));
+    WeaponLauncher* l = Launcher(kBolt, at, turn);
+    l->Seeker = true;
+    l->TimeToLock = 0;
+    l->TargetTag = trial % 2 ? tags : std::vector<std::string>{"Enemy"};
+    l->DistanceLock = uniform(20, 250);
+    l->AimDirection = trial % 5 == 0 ? uniform(-0.9f, 0.2f) : uniform(0.3f, 0.999f);
+    const Vec3 here = l->transform()->position(), forward = l->transform()->forward();
+    const float cosine = l->AimDirection, sine = std::sqrt(std::max(0.0f, 1 - cosine * cosine));
+    std::vector<GameObject*> made;
+    const int n = static_cast<int>(uniform(0, 23));
+    for (int i = 0; i < n; ++i) {
+      Vec3 p;
+      switch (static_cast<int>(uniform(0, 5))) {
+        case 0: p = here + Vec3{uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)}.Normalized() * uniform(0, 300); break;
+        case 1:  // on the cone's edge
+          p = here + (forward * cosine + l->transform()->right() * sine) * uniform(1, l->DistanceLock * 1.1f);
+          break;
+        case 2: p = here + forward * (l->DistanceLock + uniform(-0.001f, 0.001f)); break;
+        case 3: p = i % 2 ? here : here + forward * 0.000001f; break;
+        default: p = made.empty() ? here + forward : made.back()->transform()->position(); break;
+      }
+      if (level && i % 4 == 3) p = {2 * here.x - p.x, p.y, p.z};
+      GameObject* e = Enemy(p, tags[static_cast<size_t>(uniform(0, 2))]);
+      made.push_back(e);
+    }
+    Frames(1);
+
+    GameObject* expected = nullptr;
+    for (const std::string& tag : l->TargetTag) {
+      float best = kScanStartDistance;
+      GameObject* pick = nullptr;
+      for (GameObject* e : made) {
+        if (e->tag() != tag) continue;
+        const Sighting s = Sight(here, forward, e->transform()->position());
+        if (s.distance < best && s.distance < l->DistanceLock && s.alignment >= l->AimDirection) {
+          best = s.distance;
+          pick = e;
+        }
+      }
+      if (pick) expected = pick;
+    }
+    if (expected) {
+      const Sighting s = Sight(here, forward, expected->transform()->position());
+      if (s.distance > l->DistanceLock || !(s.alignment > l->AimDirection)) expected = nullptr;
+    }
+    picks += expected != nullptr;
+    EXPECT_EQ(l->target.Get(), expected) << "trial " << trial;
+    world->Destroy(craft);
+    for (GameObject* e : made) world->Destroy(e);
+    Frames(1);
+  }
+  EXPECT_GT(picks, 100);
 }
 
 TEST_F(Lock, DestroyedTargetReadsMissing) {
