@@ -490,20 +490,33 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityAsDocumented) {
   };
   const Row rows[] = {{ForceMode::Force, 0.1f}, {ForceMode::Impulse, 5.0f}, {ForceMode::Acceleration, 0.2f},
                       {ForceMode::VelocityChange, 10.0f}};
-  std::vector<Rigidbody*> bodies;
-  for (size_t i = 0; i < std::size(rows); ++i) {
-    GameObject* o = Object("Body" + std::to_string(i), {static_cast<float>(i) * 10.0f, 0, 0});
-    Sphere(o, 0.5f);
-    Rigidbody* b = Body(o);
-    b->SetMass(2.0f);
-    b->AddForce({10, 0, 0}, rows[i].mode);
-    bodies.push_back(b);
+  // A solid ball goes through Bullet; a trigger ball is a bolt, moved by the engine, whose mass
+  // and inertia Bullet only holds once a force needs them.
+  for (bool trigger : {false, true}) {
+    ResetWorld();
+    std::vector<Rigidbody*> bodies;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+      GameObject* o = Object("Body" + std::to_string(i), {static_cast<float>(i) * 10.0f, 0, 0});
+      Sphere(o, 0.5f, trigger);
+      Rigidbody* b = Body(o);
+      b->SetMass(2.0f);
+      b->AddForce({10, 0, 0}, rows[i].mode);
+      bodies.push_back(b);
+    }
+    GameObject* spun = Object("Spun", {0, 10, 0});
+    Sphere(spun, 0.5f, trigger);
+    Rigidbody* spin = Body(spun);
+    spin->SetMass(2.0f);
+    spin->angularDrag = 0.0f;
+    spin->AddTorque({0, 1, 0}, ForceMode::Impulse);  // a ball's inertia: 0.4 m r^2 = 0.2
+    const std::string kind = trigger ? "trigger" : "solid";
+    Steps(1);
+    for (size_t i = 0; i < std::size(rows); ++i) EXPECT_NEAR(bodies[i]->velocity().x, rows[i].expected, 1e-5f) << kind << i;
+    EXPECT_NEAR(spin->angularVelocity().y, 5.0f, 1e-3f) << kind;
+    // Forces act in one step only.
+    Steps(1);
+    for (size_t i = 0; i < std::size(rows); ++i) EXPECT_NEAR(bodies[i]->velocity().x, rows[i].expected, 1e-5f) << kind << i;
   }
-  Steps(1);
-  for (size_t i = 0; i < std::size(rows); ++i) EXPECT_NEAR(bodies[i]->velocity().x, rows[i].expected, 1e-5f) << i;
-  // Forces act in one step only.
-  Steps(1);
-  for (size_t i = 0; i < std::size(rows); ++i) EXPECT_NEAR(bodies[i]->velocity().x, rows[i].expected, 1e-5f) << i;
 }
 
 TEST_F(PhysicsTest, TorqueSpinsAndFreezeRotationHoldsStill) {

@@ -94,13 +94,15 @@ struct alignas(64) Rigidbody::Body {
   /// bolt), else null.
   Collider::Shape* single = nullptr;
   // Light bodies keep their velocities in the Rigidbody, whose settings a step reads anyway; their
-  // btRigidBody's copy is only brought up to date when they stop being light.
+  // btRigidBody's copy (if they have one) is only brought up to date when they stop being light.
+  // So does a body before its btRigidBody is made.
   Vec3& LightVelocity() const { return owner->velocity_; }
   Vec3& LightAngularVelocity() const { return owner->angularVelocity_; }
-  /// Marks the body light or not, here and in its Rigidbody.
+  bool VelocitiesHeld() const { return light || !rb; }
+  /// Marks the body light or not, here and in its Rigidbody (which tells where velocities are).
   void SetLight(bool on) {
     light = on;
-    owner->light_ = on;
+    owner->light_ = VelocitiesHeld();
   }
   Vec3 lastPosition{};  ///< transform pose after the last write-back or push
   Quat lastRotation{};
@@ -110,7 +112,8 @@ struct alignas(64) Rigidbody::Body {
   PhysicsWorld::Impl* impl = nullptr;
   GameObject* object = nullptr;
   size_t index = 0;
-  /// Holds velocity and mass always; simulated by Bullet unless the body is light.
+  /// Simulated by Bullet unless the body is light; made at the first rebuild as a body that is
+  /// not light, or for a light body's first force. Until then the Rigidbody holds the velocities.
   std::unique_ptr<btRigidBody> rb;
   std::unique_ptr<btCompoundShape> compound;
   std::vector<Collider::Shape*> colliders;  ///< by serial

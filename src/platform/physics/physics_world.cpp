@@ -698,7 +698,7 @@ struct PhysicsWorld::Impl {
     b->single = nullptr;
     dirtyBodies.push_back(b);
     RemoveObject(b->proxy);
-    b->rb->setCollisionShape(&emptyShape);
+    if (b->rb) b->rb->setCollisionShape(&emptyShape);
     UnlistLight(b);
     b->compound.reset();
     for (Collider::Shape* s : b->colliders) RemoveObject(s->ownProxy);
@@ -750,7 +750,6 @@ struct PhysicsWorld::Impl {
     for (Collider::Shape* s : b->colliders) {
       RelativePose(s->transform, bt, &s->relPosition, &s->relRotation);
       s->local = MakeShapeGeometry(*s->owner, s->relPosition, s->relRotation, s->built.scale);
-      s->shape = BuildShape(s->local);
       (s->built.trigger ? triggers : solids).push_back(s);
     }
     PhysicsProxy& p = b->proxy;
@@ -760,15 +759,16 @@ struct PhysicsWorld::Impl {
     bool light = solids.empty() && std::all_of(triggers.begin(), triggers.end(), [](const Collider::Shape* s) {
                    return s->kind == ShapeGeometry::Kind::Sphere;
                  });
-    if (light && !wasLight) {
-      b->SetLight(true);
+    // Velocities move to where the body will keep them.
+    if (light && !wasLight && b->rb) {
       b->LightVelocity() = FromBt(b->rb->getLinearVelocity());
       b->LightAngularVelocity() = FromBt(b->rb->getAngularVelocity());
-    } else if (!light && wasLight) {
+    } else if (!light && wasLight && b->rb) {
       b->rb->setLinearVelocity(ToBt(b->LightVelocity()));
       b->rb->setAngularVelocity(ToBt(b->LightAngularVelocity()));
-      b->SetLight(false);
     }
+    if (!light) MakeBulletBody(b);
+    b->SetLight(light);
     p.light = b->light;
     b->mixed = !solids.empty() && !triggers.empty();
     bodyLight[b->index] = !b->light ? kNotLight : p.members.empty() ? kLightBare : kLightListed;
@@ -778,21 +778,11 @@ struct PhysicsWorld::Impl {
       b->single = b->colliders[0];
       b->singleRadius = b->single->local.radius;
     }
-    btRigidBody* rb = b->rb.get();
-    btCollisionShape* shape = &emptyShape;
-    if (p.members.size() == 1 && p.members[0]->local.position == Vec3{} && p.members[0]->local.rotation == Quat{}) {
-      shape = p.members[0]->shape.get();
-      p.members[0]->childIndex = -1;
-    } else if (!p.members.empty()) {
-      b->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(p.members.size()));
-      for (size_t i = 0; i < p.members.size(); ++i) {
-        Collider::Shape* s = p.members[i];
-        b->compound->addChildShape(Pose(s->local.position, s->local.rotation), s->shape.get());
-        s->childIndex = static_cast<int>(i);
-      }
-      shape = b->compound.get();
+    if (b->rb) {
+      AttachShapes(b);
+    } else {
+      for (Collider::Shape* s : b->colliders) s->shape.reset();
     }
-    rb->setCollisionShape(shape);
     for (Collider::Shape* s : p.members) s->proxy = &p;
     ApplyBodySettings(b);
     if (b->light) {
@@ -810,6 +800,7 @@ struct PhysicsWorld::Impl {
       lights.push_back(b);
       return;
     }
+    btRigidBody* rb = b->rb.get();
     p.object = rb;
     if (wasLight) {
       // Bullet's copy of the pose went stale while the body was moved here.
@@ -824,6 +815,55 @@ struct PhysicsWorld::Impl {
     ApplyGravityFlag(b);
     if (!solids.empty())
       for (Collider::Shape* s : triggers) AttachRidingTrigger(b, s);
+  }
+
+  // Bullet's body, made when a body first needs it: at its first rebuild unless it is light (a
+  // bolt), whose mass Bullet holds only once a force asks for it. It starts at the body's pose,
+  // with the velocities the Rigidbody held meanwhile.
+  void MakeBulletBody(Rigidbody::Body* b) {
+    if (b->rb) return;
+    Rigidbody* r = b->owner;
+    btRigidBody::btRigidBodyConstructionInfo info(r->mass_, nullptr, &emptyShape);
+    b->rb = std::make_unique<btRigidBody>(info);
+    btRigidBody* rb = b->rb.get();
+    rb->setUserPointer(&b->proxy);
+    rb->setCenterOfMassTransform(Pose(b->lastPosition, b->lastRotation));
+    rb->setLinearVelocity(ToBt(r->velocity_));
+    rb->setAngularVelocity(ToBt(r->angularVelocity_));
+    rb->setSleepingThresholds(0.0f, 0.0f);
+    // Arcade craft: no gyroscopic precession, which costs a solve per body and step.
+    rb->setFlags(rb->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+  }
+
+  // Bullet shapes for the body's colliders, and the proxy's members as Bullet's body's shape.
+  void AttachShapes(Rigidbody::Body* b) {
+    PhysicsProxy& p = b->proxy;
+    for (Collider::Shape* s : b->colliders) s->shape = BuildShape(s->local);
+    btCollisionShape* shape = &emptyShape;
+    if (p.members.size() == 1 && p.members[0]->local.position == Vec3{} && p.members[0]->local.rotation == Quat{}) {
+      shape = p.members[0]->shape.get();
+      p.members[0]->childIndex = -1;
+    } else if (!p.members.empty()) {
+      b->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(p.members.size()));
+      for (size_t i = 0; i < p.members.size(); ++i) {
+        Collider::Shape* s = p.members[i];
+        b->compound->addChildShape(Pose(s->local.position, s->local.rotation), s->shape.get());
+        s->childIndex = static_cast<int>(i);
+      }
+      shape = b->compound.get();
+    }
+    b->rb->setCollisionShape(shape);
+  }
+
+  // A light body's mass and inertia, for a force: Bullet's body holds them.
+  btRigidBody* LightBulletBody(Rigidbody::Body* b) {
+    if (!b->rb) {
+      MakeBulletBody(b);
+      b->SetLight(true);
+      AttachShapes(b);
+      ApplyBodySettings(b);
+    }
+    return b->rb.get();
   }
 
   void AttachRidingTrigger(Rigidbody::Body* b, Collider::Shape* s) {
@@ -868,6 +908,11 @@ struct PhysicsWorld::Impl {
     Rigidbody* r = b->owner;
     btRigidBody* rb = b->rb.get();
     b->kinematic = r->kinematic_;
+    if (!rb) {
+      b->builtFreeze = r->freezeRotation;
+      ApplyContinuous(b);
+      return;
+    }
     int flags = rb->getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (b->kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -896,6 +941,7 @@ struct PhysicsWorld::Impl {
     PhysicsProxy& p = b->proxy;
     // Light bodies are always swept; others when asked to, and only while simulated.
     p.sweep = !p.members.empty() && (b->light || (b->builtCcd && !b->kinematic));
+    if (!rb) return;
     // Bullet clamps only convex solid bodies; the swept tests cover the rest for reporting.
     btCollisionShape* shape = rb->getCollisionShape();
     if (p.sweep && !b->light && !p.trigger && shape && shape->isConvex() && p.members.size() == 1) {
@@ -910,6 +956,7 @@ struct PhysicsWorld::Impl {
 
   void ApplyGravityFlag(Rigidbody::Body* b) {
     btRigidBody* rb = b->rb.get();
+    if (!rb) return;  // set when Bullet's body is made
     if (b->owner->gravity_) {
       rb->setFlags(rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
       rb->setGravity(dynamics.getGravity());
@@ -941,16 +988,7 @@ struct PhysicsWorld::Impl {
     const Transform* t = o->transform();
     b->lastPosition = t->position();
     b->lastRotation = t->rotation();
-    btRigidBody::btRigidBodyConstructionInfo info(r->mass_, nullptr, &emptyShape);
-    b->rb = std::make_unique<btRigidBody>(info);
-    b->rb->setUserPointer(&b->proxy);
-    b->rb->setCenterOfMassTransform(Pose(b->lastPosition, b->lastRotation));
-    b->rb->setLinearVelocity(ToBt(r->velocity_));
-    b->rb->setAngularVelocity(ToBt(r->angularVelocity_));
-    b->rb->setSleepingThresholds(0.0f, 0.0f);
-    // Arcade craft: no gyroscopic precession, which costs a solve per body and step.
-    b->rb->setFlags(b->rb->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
-    b->proxy.object = b->rb.get();
+    b->SetLight(false);  // the Rigidbody holds the velocities until Bullet's body is made
     b->proxy.body = b;
     b->proxy.stepStart = b->proxy.stepEnd = b->proxy.sweepEnd = b->lastPosition;
     // Colliders below with no nearer body are this body's now.
@@ -1336,8 +1374,8 @@ struct PhysicsWorld::Impl {
 
   void ApplyForces(Rigidbody::Body* b, float dt) {
     b->pending = false;
-    btRigidBody* rb = b->rb.get();
     if (!b->kinematic) {
+      btRigidBody* rb = b->rb ? b->rb.get() : LightBulletBody(b);
       float invMass = rb->getInvMass();
       Vec3 dv = b->force * (invMass * dt) + b->impulse * invMass + b->acceleration * dt + b->velocityChange;
       SetBodyVelocity(*b, BodyVelocity(*b) + dv);
@@ -1743,16 +1781,18 @@ PhysicsWorld::Impl::~Impl() {
 
 // [SECTION] body access for the components
 
-Vec3 BodyVelocity(const Rigidbody::Body& b) { return b.light ? b.LightVelocity() : FromBt(b.rb->getLinearVelocity()); }
+Vec3 BodyVelocity(const Rigidbody::Body& b) {
+  return b.VelocitiesHeld() ? b.LightVelocity() : FromBt(b.rb->getLinearVelocity());
+}
 void SetBodyVelocity(Rigidbody::Body& b, Vec3 v) {
-  if (b.light) b.LightVelocity() = v;
+  if (b.VelocitiesHeld()) b.LightVelocity() = v;
   else b.rb->setLinearVelocity(ToBt(v));
 }
 Vec3 BodyAngularVelocity(const Rigidbody::Body& b) {
-  return b.light ? b.LightAngularVelocity() : FromBt(b.rb->getAngularVelocity());
+  return b.VelocitiesHeld() ? b.LightAngularVelocity() : FromBt(b.rb->getAngularVelocity());
 }
 void SetBodyAngularVelocity(Rigidbody::Body& b, Vec3 w) {
-  if (b.light) b.LightAngularVelocity() = w;
+  if (b.VelocitiesHeld()) b.LightAngularVelocity() = w;
   else b.rb->setAngularVelocity(ToBt(w));
 }
 
@@ -1767,6 +1807,13 @@ void GetBodyPose(const Rigidbody::Body& b, Vec3* position, Quat* rotation) {
     *rotation = b.keptRotation;
     return;
   }
+  if (!b.rb) {
+    // Not made yet: the pose it will start at, as Bullet will give it back.
+    const btTransform start = Pose(b.lastPosition, b.lastRotation);
+    *position = FromBt(start.getOrigin());
+    *rotation = FromBt(start.getRotation());
+    return;
+  }
   const btTransform& w = b.rb->getWorldTransform();
   *position = FromBt(w.getOrigin());
   *rotation = FromBt(w.getRotation());
@@ -1777,8 +1824,8 @@ void TeleportBody(Rigidbody::Body& b) {
   b.lastPosition = t->position();
   b.lastRotation = t->rotation();
   btRigidBody* rb = b.rb.get();
-  if (b.light) {
-    if (b.listedLight)
+  if (b.light || !rb) {
+    if (b.light && b.listedLight)
       PhysicsWorld::Impl::SweptBox(b, b.lastPosition, b.lastRotation, b.lastPosition, b.lastRotation,
                                    &b.sweptMin, &b.sweptMax);
     return;
