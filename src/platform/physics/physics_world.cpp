@@ -184,51 +184,53 @@ void RadixSort(std::vector<std::pair<uint64_t, uint32_t>>* items, std::vector<st
   }
 }
 
-// Bullet damping d scales velocity by (1 - d)^dt; pick d so a step scales it by 1 / (1 + drag dt).
-// A float's bits as an unsigned key with the same order (negatives flipped whole, positives
-// above them).
-uint32_t OrderedKey(float f) {
-  uint32_t u = std::bit_cast<uint32_t>(f);
-  return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
-}
+// A box's start along x, its place in the box list, and the start scaled into 16 bits over
+// the bolts' spread, which the sort's two passes go by.
+struct XKey {
+  uint32_t q;
+  uint32_t index;
+  float x;
+};
 
-// Sort of (key, index) pairs by key, not stable: two passes on the high halves of the keys, then
-// insertion for the few that share one. For boxes along x the halves part them to within a few
-// units at battle distances, so the last pass moves little. (Bolts pass each other along x every
-// step, so sorting by insertion alone, each move a mispredicted branch, costs more.)
-void SortByKey32(std::vector<std::pair<uint32_t, uint32_t>>* items, std::vector<std::pair<uint32_t, uint32_t>>* scratch) {
+// Sorts by x, not stable: two counting passes on the 16-bit scaled keys, then insertion by x
+// itself for the few that share one. Scaled over the spread, the keys' high bytes differ (a
+// float's own high byte is its exponent, the same for most bolts, which would chain every write
+// of a pass to the one before). Bolts pass each other along x every step, so insertion alone,
+// each move a mispredicted branch, would cost more.
+void SortAlongX(std::vector<XKey>* items, std::vector<XKey>* scratch) {
   const size_t n = items->size();
   if (n < 2) return;
   scratch->resize(n);
   uint32_t counts[2][256];
   std::memset(counts, 0, sizeof(counts));
-  for (const auto& item : *items) {
-    ++counts[0][(item.first >> 16) & 255];
-    ++counts[1][item.first >> 24];
+  for (const XKey& k : *items) {
+    ++counts[0][k.q & 255];
+    ++counts[1][(k.q >> 8) & 255];
   }
   for (int d = 0; d < 2; ++d) {
-    const int shift = 16 + 8 * d;
+    const int shift = 8 * d;
     uint32_t* count = counts[d];
-    if (count[((*items)[0].first >> shift) & 255] == n) continue;
+    if (count[((*items)[0].q >> shift) & 255] == n) continue;
     uint32_t at = 0;
     for (uint32_t v = 0; v < 256; ++v) {
       const uint32_t c = count[v];
       count[v] = at;
       at += c;
     }
-    for (const auto& item : *items) (*scratch)[count[(item.first >> shift) & 255]++] = item;
+    for (const XKey& k : *items) (*scratch)[count[(k.q >> shift) & 255]++] = k;
     items->swap(*scratch);
   }
-  auto& v = *items;
+  XKey* v = items->data();
   for (size_t i = 1; i < n; ++i) {
-    if (!(v[i].first < v[i - 1].first)) continue;
-    const auto moving = v[i];
+    if (!(v[i].x < v[i - 1].x)) continue;
+    const XKey moving = v[i];
     size_t j = i;
-    for (; j > 0 && moving.first < v[j - 1].first; --j) v[j] = v[j - 1];
+    for (; j > 0 && moving.x < v[j - 1].x; --j) v[j] = v[j - 1];
     v[j] = moving;
   }
 }
 
+// Bullet damping d scales velocity by (1 - d)^dt; pick d so a step scales it by 1 / (1 + drag dt).
 float DampingFor(float drag, float dt) {
   if (drag <= 0.0f || dt <= 0.0f) return 0.0f;
   return Clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
@@ -553,17 +555,20 @@ struct PhysicsWorld::Impl {
   std::vector<uint32_t> removedSerials;  // colliders gone since the last step: no exits for them
   std::vector<uint64_t> droppedKeys;     // pairs ignored since the last step: no exits either
   std::vector<const btPersistentManifold*> predictive;
+  // A light body's box, or one of Bullet's objects that meets triggers (its broadphase handle).
   struct LightBox {
     Vec3 lo, hi;
     Rigidbody::Body* body;
+    const btBroadphaseProxy* solid;
   };
-  std::vector<LightBox> boxes;  // in the order of the light list
+  std::vector<LightBox> boxes;  // light bodies in the order of their list, then Bullet's objects
   // The same boxes sorted along x, one array per bound so four are tested at once; past the
   // end, boxes that start at infinity stop every scan.
   struct SortedBoxes {
     static constexpr size_t kPad = 4;
     std::vector<float> loX, hiX, loY, hiY, loZ, hiZ;
-    std::vector<Rigidbody::Body*> body;
+    std::vector<Rigidbody::Body*> body;  // null for one of Bullet's objects
+    std::vector<const btBroadphaseProxy*> solid;
     size_t size = 0;
     void Resize(size_t n) {
       size = n;
@@ -573,13 +578,15 @@ struct PhysicsWorld::Impl {
         hiX[k] = loY[k] = hiY[k] = loZ[k] = hiZ[k] = 0.0f;
       }
       body.resize(n);
+      solid.resize(n);
     }
     void Set(size_t k, const LightBox& b) {
       loX[k] = b.lo.x, hiX[k] = b.hi.x, loY[k] = b.lo.y, hiY[k] = b.hi.y, loZ[k] = b.lo.z, hiZ[k] = b.hi.z;
       body[k] = b.body;
+      solid[k] = b.solid;
     }
   } sorted;
-  std::vector<std::pair<uint32_t, uint32_t>> byX, byXScratch;
+  std::vector<XKey> byX, byXScratch;
   std::vector<Rigidbody::Body*> wide;
   std::vector<PhysicsProxy*> found;
   struct Gather final : btBroadphaseAabbCallback {
@@ -1536,48 +1543,71 @@ struct PhysicsWorld::Impl {
     boxes.clear();
     wide.clear();
     float widest = 0.0f;
+    float minX = std::numeric_limits<float>::infinity(), maxX = -minX;
     // The step's move left most boxes side by side; the ones listed since (rebuilt) hold their own.
     const size_t moved = lightBounds.size();
     for (size_t i = 0; i < lights.size(); ++i) {
       Rigidbody::Body* b = lights[i];
       if (!b) continue;
-      const LightBox box = i < moved ? LightBox{lightBounds[i].lo, lightBounds[i].hi, b} : LightBox{b->sweptMin, b->sweptMax, b};
+      const LightBox box = i < moved ? LightBox{lightBounds[i].lo, lightBounds[i].hi, b, nullptr}
+                                     : LightBox{b->sweptMin, b->sweptMax, b, nullptr};
       if (box.hi.x - box.lo.x > kWideLight) {
         wide.push_back(b);
         continue;
       }
       boxes.push_back(box);
       widest = std::max(widest, box.hi.x - box.lo.x);
+      minX = std::min(minX, box.lo.x);
+      maxX = std::max(maxX, box.lo.x);
     }
     if (boxes.empty() && wide.empty()) return;
-    byX.resize(boxes.size());
-    for (uint32_t i = 0; i < boxes.size(); ++i) byX[i] = {OrderedKey(boxes[i].lo.x), i};
-    SortByKey32(&byX, &byXScratch);
-    sorted.Resize(boxes.size());
-    for (size_t i = 0; i < byX.size(); ++i) sorted.Set(i, boxes[byX[i].second]);
-    const btCollisionObjectArray& objects = dynamics.getCollisionObjectArray();
-    for (int k = 0; k < objects.size(); ++k) {
-      const btBroadphaseProxy* h = objects[k]->getBroadphaseHandle();
-      if (!h || !(h->m_collisionFilterMask & kGroupTrigger)) continue;
-      PhysicsProxy* other = nullptr;
-      ForBoxesOverlapping(FromBt(h->m_aabbMin), FromBt(h->m_aabbMax), widest, [&](Rigidbody::Body* light) {
-        if (!other) other = ProxyOf(h);
-        if (other) LightPair(&light->proxy, other);
-      });
+    // Bullet's objects go into the same sweep, so each pair is found from whichever box starts first.
+    if (!boxes.empty()) {
+      const btCollisionObjectArray& objects = dynamics.getCollisionObjectArray();
+      for (int k = 0; k < objects.size(); ++k) {
+        const btBroadphaseProxy* h = objects[k]->getBroadphaseHandle();
+        if (h && (h->m_collisionFilterMask & kGroupTrigger))
+          boxes.push_back({FromBt(h->m_aabbMin), FromBt(h->m_aabbMax), nullptr, h});
+      }
     }
+    // Scaled over the bolts' spread; anything beyond it shares the end keys.
+    const float scale = maxX > minX ? 65535.0f / (maxX - minX) : 0.0f;
+    byX.resize(boxes.size());
+    for (uint32_t i = 0; i < boxes.size(); ++i) {
+      const float x = boxes[i].lo.x;
+      const float t = (x - minX) * scale;
+      byX[i] = {t > 0.0f ? (t < 65535.0f ? static_cast<uint32_t>(t) : 65535u) : 0u, i, x};
+    }
+    SortAlongX(&byX, &byXScratch);
+    sorted.Resize(boxes.size());
+    for (size_t i = 0; i < byX.size(); ++i) sorted.Set(i, boxes[byX[i].index]);
     for (size_t i = 0; i < sorted.size; ++i) {
       const Vec3 lo{-std::numeric_limits<float>::infinity(), sorted.loY[i], sorted.loZ[i]};
       const Vec3 hi{sorted.hiX[i], sorted.hiY[i], sorted.hiZ[i]};
-      Rigidbody::Body* a = sorted.body[i];
-      ScanSorted(i + 1, lo, hi, [&](Rigidbody::Body* other) { LightPair(&a->proxy, &other->proxy); });
+      if (Rigidbody::Body* a = sorted.body[i]) {
+        ScanSorted(i + 1, lo, hi, [&](size_t j) {
+          if (Rigidbody::Body* b = sorted.body[j]) LightPair(&a->proxy, &b->proxy);
+          else if (PhysicsProxy* other = ProxyOf(sorted.solid[j])) LightPair(&a->proxy, other);
+        });
+      } else {
+        const btBroadphaseProxy* h = sorted.solid[i];
+        PhysicsProxy* other = nullptr;
+        ScanSorted(i + 1, lo, hi, [&](size_t j) {
+          Rigidbody::Body* light = sorted.body[j];
+          if (!light) return;
+          if (!other) other = ProxyOf(h);
+          if (other) LightPair(&light->proxy, other);
+        });
+      }
     }
     for (size_t i = 0; i < wide.size(); ++i) {
       Rigidbody::Body* b = wide[i];
       found.clear();
       broadphase.aabbTest(ToBt(b->sweptMin), ToBt(b->sweptMax), wideQuery);
       for (PhysicsProxy* other : found) LightPair(&b->proxy, other);
-      ForBoxesOverlapping(b->sweptMin, b->sweptMax, widest,
-                          [&](Rigidbody::Body* light) { LightPair(&b->proxy, &light->proxy); });
+      ForBoxesOverlapping(b->sweptMin, b->sweptMax, widest, [&](size_t j) {
+        if (Rigidbody::Body* light = sorted.body[j]) LightPair(&b->proxy, &light->proxy);
+      });
       for (size_t j = i + 1; j < wide.size(); ++j) {
         const Rigidbody::Body* c = wide[j];
         bool overlapsX = c->sweptMax.x >= b->sweptMin.x && c->sweptMin.x <= b->sweptMax.x;
@@ -1609,8 +1639,8 @@ struct PhysicsWorld::Impl {
     return static_cast<size_t>(base - v) + (*base < x ? 1 : 0);
   }
 
-  // Calls back, in order, for each sorted box from `from` on that overlaps [lo, hi], four boxes
-  // at a time: the scan ends at the first box that starts past hi.x.
+  // Calls back, in order, with the place of each sorted box from `from` on that overlaps
+  // [lo, hi], four boxes at a time: the scan ends at the first box that starts past hi.x.
   template <class F>
   void ScanSorted(size_t from, Vec3 lo, Vec3 hi, F&& call) {
     auto load = [](const std::vector<float>& v, size_t at) { return LoadFloat4(v.data() + at); };
@@ -1621,7 +1651,7 @@ struct PhysicsWorld::Impl {
                        (load(sorted.hiY, j) >= lo.y) & (load(sorted.loZ, j) <= hi.z) & (load(sorted.hiZ, j) >= lo.z);
       if (AnyLane(hit))
         for (size_t k = 0; k < 4 && j + k < sorted.size; ++k)
-          if (hit[k]) call(sorted.body[j + k]);
+          if (hit[k]) call(j + k);
       if (!inX[3]) return;
     }
   }
