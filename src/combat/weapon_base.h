@@ -16,9 +16,10 @@ class WeaponBase : public platform::Component {
   platform::Ref<platform::GameObject> Owner;   ///< craft that fired
   platform::Ref<platform::GameObject> Target;  ///< on a projectile: target handed over by the launcher
   std::vector<std::string> TargetTag{"Enemy"};
-  bool RigidbodyProjectile = false;            ///< the physics engine drives the projectile
-  platform::Vec3 TorqueSpeedAxis{};            ///< degrees per second per local axis, given at each shot
   platform::Ref<platform::GameObject> TorqueObject;
+  platform::Vec3 TorqueSpeedAxis{};            ///< degrees per second per local axis, given at each shot
+  // Last, beside what a projectile mover reads every physics step.
+  bool RigidbodyProjectile = false;            ///< the physics engine drives the projectile
 };
 
 /// How an object lies from a viewpoint: unit direction (zero when on top of it), the cosine

@@ -281,10 +281,15 @@ void WeaponLauncher::OnGUI() {
   const Vec3 here = transform()->position();
   const Vec3 forward = transform()->forward();
   for (const std::string& tag : TargetTag) {
-    world()->ForEachWithTag(tag, [&](GameObject* o) {
-      Sighting s = Sight(here, forward, o->transform()->position());
-      if (s.alignment >= AimDirection && s.distance < DistanceLock) DrawTargetLockon(o->transform(), false);
-    });
+    // The scan's kept positions, most often still those of this frame's scans; the markers are
+    // drawn after the walk, since drawing may look the scene over.
+    const platform::World::TagPositions& candidates = world()->PositionsWithTag(tag);
+    marked_.clear();
+    for (size_t i = 0; i < candidates.objects.size(); ++i) {
+      Sighting s = Sight(here, forward, candidates.position(i));
+      if (s.alignment >= AimDirection && s.distance < DistanceLock) marked_.push_back(candidates.objects[i]);
+    }
+    for (GameObject* o : marked_) DrawTargetLockon(o->transform(), false);
   }
 }
 

@@ -84,6 +84,7 @@ class WeaponLauncher : public WeaponBase {
   void UpdateReload();
   void PlayOnce(const platform::AudioClipRef& clip);
   platform::Transform* FirePoint(const std::vector<platform::Ref<platform::Transform>>& points, int index);
+  std::vector<platform::GameObject*> marked_;  ///< in-cone markers of one tag, kept for its capacity
 };
 
 }  // namespace sortie
