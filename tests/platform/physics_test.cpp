@@ -359,6 +359,53 @@ INSTANTIATE_TEST_SUITE_P(Physics, ContactCaseTest, ::testing::ValuesIn(ContactCa
 
 // [SECTION] dispatch safety
 
+TEST_F(PhysicsTest, BoltsCrowdedAlongXMeetExactlyWhatTheirPathsTouch) {
+  // The pair search sorts every bolt's box along x and sweeps it with Bullet's objects in the
+  // same list. Crowd it: columns closer than a box is long, a stack of bolts sharing one x, bolts
+  // head on, and one far away that stretches the spread the sort's keys are scaled over.
+  std::map<std::string, std::string> expected;  // object -> what it must see, in order
+  auto through = [](const std::string& other) { return "enter:" + other + " exit:" + other; };
+  auto bolt = [this](const std::string& name, Vec3 at, Vec3 velocity) {
+    Sphere(Object(name, at), 0.1f, true);
+    Body(W().Find(name), velocity);
+  };
+  for (int i = 0; i < 60; ++i) {
+    const float x = static_cast<float>(i) * 3.0f;
+    // Box half-size 0.5 plus the bolt's radius 0.1: 0.55 off the middle still grazes it, 0.65 misses.
+    const float dx = i % 3 == 0 ? 0.0f : (i % 3 == 1 ? 0.55f : 0.65f);
+    const std::string target = "Target" + std::to_string(i), shot = "Shot" + std::to_string(i);
+    Box(Object(target, {x, 0, 10}), {1, 1, 1});
+    bolt(shot, {x + dx, 0, 0}, {0, 0, 300});
+    expected[target] = i % 3 == 2 ? "" : through(shot);
+  }
+  for (int j = 0; j < 20; ++j) {
+    const float y = static_cast<float>(j) * 2.0f;
+    const std::string shot = "Stacked" + std::to_string(j);
+    bolt(shot, {50, y, -20}, {0, 0, 300});
+    if (j % 2 == 0) {
+      Box(Object("Plate" + std::to_string(j), {50, y, -10}), {1, 1, 1});
+      expected["Plate" + std::to_string(j)] = through(shot);
+    }
+  }
+  for (int j = 0; j < 10; ++j) {
+    const float x = -100.0f - static_cast<float>(j) * 2.0f, z = 20.0f + static_cast<float>(j) * 3.0f;
+    bolt("Ping" + std::to_string(j), {x, 5, z}, {100, 0, 0});
+    bolt("Pong" + std::to_string(j), {x + 20.0f, 5, z}, {-100, 0, 0});
+    expected["Ping" + std::to_string(j)] = through("Pong" + std::to_string(j));
+  }
+  // Strays a long way out make the keys' steps wide, so the next six share one key and the sort
+  // must still order them by x: made in this order, a scan from Near would stop at the first Far.
+  bolt("StrayLeft", {-3e6f, 0, 0}, {0, 300, 0});
+  bolt("StrayRight", {3e6f, 0, 0}, {0, 300, 0});
+  bolt("Near", {1000.1f, 300, 0}, {});
+  for (int k = 0; k < 4; ++k) bolt("Far" + std::to_string(k), {1000.35f, 320.0f + 5.0f * static_cast<float>(k), 0}, {});
+  bolt("Nearer", {1000.25f, 300, 0}, {});
+  expected["Near"] = "enter:Nearer";
+  Steps(8);
+  for (const auto& [name, events] : expected) EXPECT_EQ(Summary(name), events) << name;
+  for (const char* name : {"StrayLeft", "StrayRight", "Far0"}) EXPECT_EQ(Summary(name), "") << name;
+}
+
 TEST_F(PhysicsTest, BoltDestroyedByItsFirstHitReachesNothingElse) {
   Box(Object("Near", {0, 0, 0}), {2, 2, 2});
   Box(Object("Far", {4, 0, 0}), {2, 2, 2});
