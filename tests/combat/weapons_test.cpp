@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -590,6 +591,8 @@ TEST_F(Lock, ScanPicksTheNearestInTheConeAndTheFirstOfEqualDistances) {
                         Case{{outsideCone, {0, 0, 150}}, 1}, Case{{{0, 0, 150}, outsideCone}, 0},
                         Case{{{0, 0, 60}, {0, 0, 120}}, 0}, Case{{{0, 0, 120}, {0, 0, 60}}, 1},
                         Case{{{0, 0, 199.9f}, {0, 0, 200}, {0, 0, 210}}, 0},
+                        // Equals four apart along x, the later listed first along it.
+                        Case{{{10, 0, 100}, {-10, 0, 100}, {-5, 0, 150}, {0, 0, 150}, {5, 0, 150}}, 0},
                         // More than four: the scan goes four at a time.
                         Case{{{0, 0, 500}, {0, 0, 400}, {300, 0, 0}, {0, 0, -300}, {0, 0, 250}, {0, 0, 150}}, 5},
                         Case{{{0, 0, 190}, {0, 0, 180}, {0, 0, 170}, {0, 0, 160}, {0, 0, 150}, {0, 0, 140},
@@ -638,7 +641,9 @@ TEST_F(Lock, ScanAgreesWithOneByOneSightingsOnRandomScenes) {
   int picks = 0;
   for (int trial = 0; trial < 300; ++trial) {
     const bool level = trial % 3 == 0;  // mirrored pairs are then at exactly equal distances
-    const Vec3 at{uniform(-50, 50), uniform(-50, 50), uniform(-50, 50)};
+    // Far from the origin too, where offsets round coarsely.
+    const float away = trial % 7 == 0 ? 300000.0f : 0.0f;
+    const Vec3 at{away + uniform(-50, 50), uniform(-50, 50), uniform(-50, 50) - away};
     const Quat turn = level ? Quat::Identity() : Quat::Euler(uniform(-180, 180), uniform(-180, 180), uniform(-180, 180));
     WeaponLauncher* l = Launcher(kBolt, at, turn);
     l->Seeker = true;
@@ -652,13 +657,15 @@ TEST_F(Lock, ScanAgreesWithOneByOneSightingsOnRandomScenes) {
     const int n = static_cast<int>(uniform(0, 23));
     for (int i = 0; i < n; ++i) {
       Vec3 p;
-      switch (static_cast<int>(uniform(0, 5))) {
+      const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+      switch (static_cast<int>(uniform(0, 6))) {
         case 0: p = here + Vec3{uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)}.Normalized() * uniform(0, 300); break;
         case 1:  // on the cone's edge
           p = here + (forward * cosine + l->transform()->right() * sine) * uniform(1, l->DistanceLock * 1.1f);
           break;
         case 2: p = here + forward * (l->DistanceLock + uniform(-0.001f, 0.001f)); break;
         case 3: p = i % 2 ? here : here + forward * 0.000001f; break;
+        case 4: p = i % 3 == 0 ? Vec3{nan, here.y, here.z} : (i % 3 == 1 ? Vec3{here.x, inf, here.z} : here + forward * 1e30f); break;
         default: p = made.empty() ? here + forward : made.back()->transform()->position(); break;
       }
       if (level && i % 4 == 3) p = {2 * here.x - p.x, p.y, p.z};
@@ -691,7 +698,7 @@ TEST_F(Lock, ScanAgreesWithOneByOneSightingsOnRandomScenes) {
     for (GameObject* e : made) world->Destroy(e);
     Frames(1);
   }
-  EXPECT_GT(picks, 100);
+  EXPECT_GT(picks, 90);
 }
 
 TEST_F(Lock, DestroyedTargetReadsMissing) {
