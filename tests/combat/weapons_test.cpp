@@ -591,8 +591,8 @@ TEST_F(Lock, ScanPicksTheNearestInTheConeAndTheFirstOfEqualDistances) {
                         Case{{outsideCone, {0, 0, 150}}, 1}, Case{{{0, 0, 150}, outsideCone}, 0},
                         Case{{{0, 0, 60}, {0, 0, 120}}, 0}, Case{{{0, 0, 120}, {0, 0, 60}}, 1},
                         Case{{{0, 0, 199.9f}, {0, 0, 200}, {0, 0, 210}}, 0},
-                        // Equals four apart along x, the later listed first along it.
-                        Case{{{10, 0, 100}, {-10, 0, 100}, {-5, 0, 150}, {0, 0, 150}, {5, 0, 150}}, 0},
+                        // Equals four apart in the list: one lane sees both.
+                        Case{{{10, 0, 100}, {-5, 0, 150}, {0, 0, 150}, {5, 0, 150}, {-10, 0, 100}}, 0},
                         // More than four: the scan goes four at a time.
                         Case{{{0, 0, 500}, {0, 0, 400}, {300, 0, 0}, {0, 0, -300}, {0, 0, 250}, {0, 0, 150}}, 5},
                         Case{{{0, 0, 190}, {0, 0, 180}, {0, 0, 170}, {0, 0, 160}, {0, 0, 150}, {0, 0, 140},
