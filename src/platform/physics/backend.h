@@ -125,6 +125,7 @@ struct alignas(64) Rigidbody::Body {
   Vec3 keptPosition{};
   Quat keptRotation{};
   bool poseKept = false;
+  bool inertiaStale = false;  ///< Bullet's inertia tensor predates the last move (in the world's list)
   // Settings as last given to Bullet.
   float builtDrag = -1.0f, builtAngularDrag = -1.0f, builtDt = -1.0f;
   bool builtFreeze = false, builtCcd = false;

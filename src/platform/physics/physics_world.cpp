@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <new>
@@ -288,14 +289,19 @@ class SimWorld final : public btDiscreteDynamicsWorld {
   // craft in open space, which set their own velocities, are the common case.
   void solveConstraints(btContactSolverInfo& info) override {
     solveSkipped_ = NothingToSolve();
-    if (!solveSkipped_) btDiscreteDynamicsWorld::solveConstraints(info);
+    if (solveSkipped_) return;
+    if (beforeSolve) beforeSolve();
+    btDiscreteDynamicsWorld::solveConstraints(info);
   }
+  /// Runs before the solver, when there is something to solve.
+  std::function<void()> beforeSolve;
 
  protected:
   // Bullet's own pass predicts every body again and moves it there. Done here for each body as
   // it is, so one contact in the world leaves every other craft on the quick way.
   void integrateTransforms(btScalar timeStep) override {
     if (m_applySpeculativeContactRestitution || AnyContinuous()) {
+      if (m_applySpeculativeContactRestitution && beforeSolve) beforeSolve();  // it applies impulses
       for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setUserIndex2(0);
       btDiscreteDynamicsWorld::integrateTransforms(timeStep);
       return;
@@ -502,6 +508,7 @@ struct PhysicsWorld::Impl {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     wideQuery.found = &found;
     dynamics.setForceUpdateAllAabbs(false);
+    dynamics.beforeSolve = [this] { FreshenInertia(); };
     // Craft move every step: look for new pairs once per step rather than per moved box, and
     // give boxes room along their motion so most steps need no tree update.
     broadphase.m_deferedcollide = true;
@@ -536,6 +543,8 @@ struct PhysicsWorld::Impl {
   // Teleported bodies whose broadphase boxes wait: the step refreshes every moving object's box
   // anyway, so only a query before it pays for them.
   std::vector<Rigidbody::Body*> staleAabbs;
+  // Moved bodies whose inertia tensor waits for the solver (or a force) to need it.
+  std::vector<Rigidbody::Body*> staleInertia;
   // Light bodies with colliders, each at its lightSlot; holes are closed at the next step.
   std::vector<Rigidbody::Body*> lights;
   // Their boxes, as the step's move left them, at the same places (up to the step's count).
@@ -898,6 +907,7 @@ struct PhysicsWorld::Impl {
   }
 
   void PlaceRidingTriggers(Rigidbody::Body* b, bool afterStep, bool updateBoxes = true) {
+    if (!b->mixed) return;  // only a body with solids and triggers has riding ones
     for (Collider::Shape* s : b->colliders) {
       if (s->proxy != &s->ownProxy || !s->ownProxy.inWorld) continue;
       PlaceRidingTrigger(b, s);
@@ -961,6 +971,30 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // setCenterOfMassTransform less the inertia tensor, which only the solver and torques read
+  // (from the rotation alone): a craft's flight model turns it every step, and most steps have
+  // nothing to solve.
+  void MoveBulletPose(Rigidbody::Body* b, const btTransform& pose) {
+    btRigidBody* rb = b->rb.get();
+    rb->setInterpolationWorldTransform(pose);
+    rb->setInterpolationLinearVelocity(rb->getLinearVelocity());
+    rb->setInterpolationAngularVelocity(rb->getAngularVelocity());
+    rb->setWorldTransform(pose);
+    if (!b->inertiaStale) {
+      b->inertiaStale = true;
+      staleInertia.push_back(b);
+    }
+  }
+
+  void FreshenInertia() {
+    for (Rigidbody::Body* b : staleInertia)
+      if (b->inertiaStale) {
+        b->inertiaStale = false;
+        b->rb->updateInertiaTensor();
+      }
+    staleInertia.clear();
+  }
+
   void ApplyGravityFlag(Rigidbody::Body* b) {
     btRigidBody* rb = b->rb.get();
     if (!rb) return;  // set when Bullet's body is made
@@ -1012,6 +1046,7 @@ struct PhysicsWorld::Impl {
     MarkBodyDirty(b);
     std::erase(dirtyBodies, b);
     if (b->aabbStale) std::erase(staleAabbs, b);
+    std::erase(staleInertia, b);
     UnlistLight(b);
     bodyByObject.erase(b->object);
     auto members = std::move(b->colliders);
@@ -1259,7 +1294,7 @@ struct PhysicsWorld::Impl {
         // A script moved it: kinematic bodies travel there (Bullet infers their velocity),
         // dynamic ones jump there keeping their velocity.
         if (b->kinematic) rb->setWorldTransform(Pose(p, q));
-        else rb->setCenterOfMassTransform(Pose(p, q));
+        else MoveBulletPose(b, Pose(p, q));
         b->poseKept = false;
         b->lastPosition = p;
         b->lastRotation = q;
@@ -1387,6 +1422,10 @@ struct PhysicsWorld::Impl {
       Vec3 dv = b->force * (invMass * dt) + b->impulse * invMass + b->acceleration * dt + b->velocityChange;
       SetBodyVelocity(*b, BodyVelocity(*b) + dv);
       if (!b->builtFreeze) {
+        if (b->inertiaStale) {
+          b->inertiaStale = false;  // left in the list, which skips it
+          rb->updateInertiaTensor();
+        }
         btVector3 dw = rb->getInvInertiaTensorWorld() * ToBt(b->torque * dt + b->torqueImpulse) +
                        ToBt(b->angularAcceleration * dt + b->angularVelocityChange);
         SetBodyAngularVelocity(*b, BodyAngularVelocity(*b) + FromBt(dw));
@@ -1861,7 +1900,7 @@ void TeleportBody(Rigidbody::Body& b) {
     return;
   }
   if (b.kinematic) rb->setWorldTransform(Pose(b.lastPosition, b.lastRotation));
-  else rb->setCenterOfMassTransform(Pose(b.lastPosition, b.lastRotation));
+  else b.impl->MoveBulletPose(&b, Pose(b.lastPosition, b.lastRotation));
   b.poseKept = false;
   b.impl->PlaceRidingTriggers(&b, true, false);
   b.impl->MarkAabbStale(&b);
