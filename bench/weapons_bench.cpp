@@ -44,9 +44,9 @@ void RegisterBolt() {
 }
 
 // Two wings of fighters on autopilot, each steering at a point that circles the battle centre
-// and holding the trigger every frame.
+// and holding the trigger every frame (or, to weigh the craft's own share, never).
 struct Battle {
-  explicit Battle(int fighters) : host(world) {
+  explicit Battle(int fighters, bool firing = true) : host(world), firing(firing) {
     RegisterBolt();
     GameObject* cam = world.CreateGameObject("chase camera");
     cam->SetTag("MainCamera");
@@ -81,12 +81,13 @@ struct Battle {
       if (!f) continue;
       const float a = t * 0.3f + static_cast<float>(i);
       f->PositionTarget = {std::cos(a) * 400.0f, 50.0f, std::sin(a) * 400.0f};
-      if (WeaponController* s = sets[i].Get()) s->LaunchWeapon(0);
+      if (WeaponController* s = sets[i].Get(); s && firing) s->LaunchWeapon(0);
     }
     host.RunFrame();
   }
   World world{1};
   HeadlessHost host;
+  bool firing;
   std::vector<Ref<FlightSystem>> flights;
   std::vector<Ref<WeaponController>> sets;
 };
@@ -97,15 +98,16 @@ double ThreadCpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// 100 fighters firing bolts for range(0) game seconds; reports game seconds per wall second (the
-// real-time factor) and per second of this thread's processor time, which a busy machine skews less.
-void BM_Battle100FightersFiring(benchmark::State& state) {
+// 100 fighters flying a battle for range(0) game seconds; reports game seconds per wall second
+// (the real-time factor) and per second of this thread's processor time, which a busy machine
+// skews less.
+void RunBattle(benchmark::State& state, bool firing) {
   const float seconds = static_cast<float>(state.range(0));
   log::SetEcho(false);
   double gameSeconds = 0, wallSeconds = 0, cpuSeconds = 0;
   size_t peakObjects = 0;
   for (auto _ : state) {
-    Battle battle(100);
+    Battle battle(100, firing);
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = ThreadCpuSeconds();
     while (battle.world.time.time < seconds) {
@@ -123,6 +125,13 @@ void BM_Battle100FightersFiring(benchmark::State& state) {
   getrusage(RUSAGE_SELF, &usage);
   state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;  // the whole process
 }
+
+// The battle as it is meant: every fighter firing.
+void BM_Battle100FightersFiring(benchmark::State& state) { RunBattle(state, true); }
 BENCHMARK(BM_Battle100FightersFiring)->Arg(60)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same flight without a shot: what the craft cost on their own (flight model, locks, solids).
+void BM_Battle100FightersHoldingFire(benchmark::State& state) { RunBattle(state, false); }
+BENCHMARK(BM_Battle100FightersHoldingFire)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
