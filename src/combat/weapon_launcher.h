@@ -17,26 +17,33 @@ class WeaponLauncher : public WeaponBase {
  public:
   WeaponLauncher();
 
+  // [SECTION] read every frame by each launcher of a battle; first, so they share a line or two
+  // editor-set
+  float FireRate = 0.1f;
+  float TimeToLock = 2.0f;
+  float DistanceLock = 200.0f;
+  float AimDirection = 0.8f;  ///< cosine of the lock cone's half angle
+  int Ammo = 10;
+  bool InfinityAmmo = false;
+  bool Seeker = false;
+  bool ShowHUD = true;
+  // run time
+  float timetolockcount = 0.0f;  ///< time of the last unlock
+  float nextFireTime = 0.0f;
+  platform::Ref<platform::GameObject> target;  ///< the locked target
+
   // [SECTION] editor-set
   platform::TextureRef Icon;
   std::vector<platform::Ref<platform::Transform>> MissileOuter;  ///< fire points used in turn
   platform::TemplateRef Missile;
-  float FireRate = 0.1f;
   float GunAudioRate = 0.2f;
   float Spread = 1.0f;  ///< hundredths of the forward vector, per axis
   float ForceShoot = 8000.0f;
   int NumBullet = 1;
-  int Ammo = 10;
   int AmmoMax = 10;
-  bool InfinityAmmo = false;
   float ReloadTime = 1.0f;
-  bool ShowHUD = true;
   platform::TextureRef TargetLockOnTexture;
   platform::TextureRef TargetLockedTexture;
-  float DistanceLock = 200.0f;
-  float TimeToLock = 2.0f;
-  float AimDirection = 0.8f;  ///< cosine of the lock cone's half angle
-  bool Seeker = false;
   platform::TemplateRef Shell;
   float ShellLifeTime = 4.0f;
   std::vector<platform::Ref<platform::Transform>> ShellOuter;
@@ -50,10 +57,7 @@ class WeaponLauncher : public WeaponBase {
   platform::Ref<platform::GameObject> beam_out;
 
   // [SECTION] run time
-  float timetolockcount = 0.0f;  ///< time of the last unlock
-  float nextFireTime = 0.0f;
   float nextSoundTime = 0.0f;
-  platform::Ref<platform::GameObject> target;  ///< the locked target
   platform::Vec3 torqueTemp{};
   float reloadTimeTemp = 0.0f;
   platform::Ref<platform::AudioSource> audio1;

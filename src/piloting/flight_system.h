@@ -15,10 +15,39 @@ class WeaponSet;
 /// toward `PositionTarget` with a small automatic bank.
 class FlightSystem : public platform::Component {
  public:
-  // [SECTION] editor-set
-  bool Change_SpeedByDiffcult = false;
+  // [SECTION] read every physics step by each craft of a battle; first, so they share a line or two
+  // editor-set
   float Speed = 50.0f;
   float SpeedMax = 60.0f;
+  float SpeedMin = 1.0f;
+  float RotationSpeed = 50.0f;
+  float DampingTarget = 10.0f;
+  float MoveSpeed = 10.0f;
+  float DampingVelocity = 5.0f;
+  bool AutoPilot = false;
+  bool SimpleControl = false;
+  bool FollowTarget = false;
+  bool DirectVelocity = true;
+  bool FixedX = false;
+  bool FixedY = false;
+  bool FixedZ = false;
+  platform::Vec3 PositionTarget{};
+  // run time
+  bool speedup_flg = false;         ///< speed-up held
+  bool speeddn_flg = false;         ///< slow-down held
+  bool isinput = false;             ///< the last pitch command was above 0.05 in magnitude
+  platform::Vec3 positionTarget{};  ///< smoothed PositionTarget
+  platform::Quat mainRot{};         ///< wanted attitude; the body follows it
+  float roll = 0.0f;                ///< always 0
+  float pitch = 0.0f;               ///< degrees per physics step; positive lowers the nose
+  float yaw = 0.0f;                 ///< degrees per physics step; positive turns right
+
+ private:
+  platform::Ref<platform::Rigidbody> body_;
+
+ public:
+  // [SECTION] editor-set
+  bool Change_SpeedByDiffcult = false;
   float KorvaneSpeedMAX = 100.0f;
   float DashelSpeedMAX = 90.0f;
   float PelorinSpeedMAX = 110.0f;
@@ -31,36 +60,13 @@ class FlightSystem : public platform::Component {
   float REPYSpeedMAX = 80.0f;
   float SOLVARSpeedMAX = 95.0f;
   float VeskSpeedMAX = 82.0f;
-  float SpeedMin = 1.0f;
-  float RotationSpeed = 50.0f;
   float SpeedYaw = 1.0f;
-  float DampingTarget = 10.0f;
-  bool AutoPilot = false;
-  float MoveSpeed = 10.0f;
-  bool SimpleControl = false;
-  bool FollowTarget = false;
-  platform::Vec3 PositionTarget{};
+  float Mess = 30.0f;
+  bool iskorvane = false;  ///< set on the player's craft template
 
   // [SECTION] run time
   platform::Ref<DamageManager> DamageManage;
   platform::Ref<WeaponSet> WeaponControl;
-  platform::Vec3 positionTarget{};  ///< smoothed PositionTarget
-  platform::Quat mainRot{};         ///< wanted attitude; the body follows it
-  float roll = 0.0f;                ///< always 0
-  float pitch = 0.0f;               ///< degrees per physics step; positive lowers the nose
-  float yaw = 0.0f;                 ///< degrees per physics step; positive turns right
-
-  // [SECTION] editor-set
-  bool FixedX = false;
-  bool FixedY = false;
-  bool FixedZ = false;
-  float Mess = 30.0f;
-  bool DirectVelocity = true;
-  float DampingVelocity = 5.0f;
-  bool speedup_flg = false;  ///< run time: speed-up held
-  bool speeddn_flg = false;  ///< run time: slow-down held
-  bool iskorvane = false;    ///< set on the player's craft template
-  bool isinput = false;      ///< run time: the last pitch command was above 0.05 in magnitude
 
   void Start() override;
   void FixedUpdate() override;
@@ -91,9 +97,6 @@ class FlightSystem : public platform::Component {
 
   /// Fills DamageManage at start. The combat library installs it, since hit points live there.
   static void (*linkHitPoints)(FlightSystem& flight);
-
- private:
-  platform::Ref<platform::Rigidbody> body_;
 };
 
 }  // namespace sortie
