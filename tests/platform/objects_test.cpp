@@ -559,3 +559,60 @@ TEST_F(Objects, TagPositionsMatchAWalkAfterEveryKindOfChange) {
     check(name);
   }
 }
+
+// Launchers of several sides ask for their tags in turn, each from its own string: every answer
+// is its own tag's, whether the tag is new, long unasked, or has no holders yet.
+TEST_F(Objects, TagPositionsOfManyTagsAskedInTurnStayApart) {
+  const std::vector<std::string> tags = {"Enemy", "Player", "Enemy2", "Ally", "Neutral", "Station", "Rock", "Later"};
+  for (size_t t = 0; t + 1 < tags.size(); ++t)
+    for (size_t i = 0; i <= t; ++i) {
+      GameObject* o = Make("craft");
+      o->SetTag(tags[t]);
+      o->transform()->SetPosition({static_cast<float>(t), static_cast<float>(i), 0});
+    }
+  auto check = [&](const std::string& tag, const char* step) {
+    const std::string asked = tag;  // a different buffer each time, as each launcher has its own
+    std::vector<GameObject*> objects;
+    world->ForEachWithTag(tag, [&](GameObject* o) { objects.push_back(o); });
+    const World::TagPositions& kept = world->PositionsWithTag(asked);
+    EXPECT_EQ(kept.objects, objects) << tag << ", " << step;
+    for (size_t i = 0; i < objects.size(); ++i)
+      EXPECT_EQ(kept.position(i), objects[i]->transform()->position()) << tag << ", " << step;
+  };
+  for (int round = 0; round < 3; ++round)
+    for (const std::string& tag : tags) check(tag, "in turn");
+  for (size_t k = 0; k < tags.size(); ++k) {
+    check(tags[k], "before it gains one");
+    Make("late")->SetTag(tags[k]);
+    check(tags[k], "after");
+    check(tags[(k + 3) % tags.size()], "another");
+  }
+}
+
+// Clones of templates whose names outgrow a short string come and go; each keeps its own
+// template's clone name and the name lookups keep up.
+TEST_F(Objects, ClonesThroughChurnKeepTheirTemplatesNames) {
+  const std::vector<std::string> names = {"bolt", "a_template_with_a_long_name", "an_even_longer_template_name_than_that"};
+  for (const std::string& n : names) templates::Register("churn_" + n, [n](World& w) { return w.CreateGameObject(n); });
+  std::vector<Ref<GameObject>> alive;
+  for (int round = 0; round < 30; ++round) {
+    for (int i = 0; i < 5; ++i) {
+      const std::string& n = names[static_cast<size_t>(round + i) % names.size()];
+      GameObject* o = world->Instantiate("churn_" + n, {}, {});
+      ASSERT_NE(o, nullptr);
+      EXPECT_EQ(o->name(), "churn_" + n + "(Clone)");
+      alive.emplace_back(o);
+    }
+    for (size_t i = 0; i < alive.size(); i += 2)
+      if (GameObject* o = alive[i].Get()) world->Destroy(o);
+    Frames(1);
+    std::erase_if(alive, [](const Ref<GameObject>& r) { return !r; });
+    for (const std::string& n : names) {
+      std::vector<GameObject*> expected;
+      for (GameObject* o : world->objects())
+        if (o->name() == "churn_" + n + "(Clone)") expected.push_back(o);
+      EXPECT_EQ(world->FindAll("churn_" + n + "(Clone)"), expected) << "round " << round;
+      EXPECT_EQ(world->Find(n), nullptr) << "a clone answers to its clone name only";
+    }
+  }
+}

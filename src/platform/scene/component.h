@@ -113,7 +113,7 @@ class Component : public Object {
     std::function<void(const MessageArg&)> withArg;
     std::function<void()> plain;
   };
-  std::vector<Handler> handlers_;
+  std::vector<Handler, detail::PoolAllocator<Handler>> handlers_;
 };
 
 // Frame hooks a component type may override; the world visits a component only in the loops of

@@ -16,6 +16,9 @@ namespace detail {
 struct ObjectList;
 }
 
+/// An object's components, in attach order (the Transform first); kept in the engine's pool.
+using ComponentList = std::vector<std::unique_ptr<Component>, detail::PoolAllocator<std::unique_ptr<Component>>>;
+
 /// A scene object: name, tag, active flag, a Transform and components.
 /// Owned by its World; create through World and hold Ref<GameObject> across frames.
 class GameObject final : public Object {
@@ -83,7 +86,7 @@ class GameObject final : public Object {
   void ForEachComponentInChildren(bool includeInactive, F&& f) const;
   template <class T>
   T* GetComponentInParent() const;
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
 
   /// Calls the method name on every component of this object that answers it; unknown names are ignored.
   void SendMessage(std::string_view name, const MessageArg& arg = {});
@@ -102,7 +105,7 @@ class GameObject final : public Object {
   std::string name_;
   std::string tag_ = "Untagged";
   Transform* transform_ = nullptr;
-  std::vector<std::unique_ptr<Component>> components_;
+  ComponentList components_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyRequested_ = false;

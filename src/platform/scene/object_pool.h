@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 
 namespace platform::detail {
 
@@ -14,5 +15,22 @@ void PoolFree(void* p, size_t size);
 
 /// Blocks handed out and not yet freed (tests).
 size_t PoolLiveBlocks();
+
+/// Container storage from the same pool: the small lists every object and component carries
+/// (its components, its message handlers) come and go with it without a trip to malloc.
+template <class T>
+struct PoolAllocator {
+  using value_type = T;
+  PoolAllocator() = default;
+  template <class U>
+  PoolAllocator(const PoolAllocator<U>&) {}
+  T* allocate(size_t n) {
+    static_assert(alignof(T) <= alignof(std::max_align_t), "pool blocks have the default new alignment");
+    return static_cast<T*>(PoolAllocate(n * sizeof(T)));
+  }
+  void deallocate(T* p, size_t n) { PoolFree(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const PoolAllocator<U>&) const { return true; }
+};
 
 }  // namespace platform::detail

@@ -66,9 +66,20 @@ void World::OnTagChanged(GameObject* o, const std::string& from, const std::stri
 }
 
 const World::TagPositions& World::PositionsWithTag(std::string_view tag) const {
-  auto it = tagSnapshots_.find(tag);
-  if (it == tagSnapshots_.end()) it = tagSnapshots_.try_emplace(std::string(tag)).first;
-  TagSnapshot& s = it->second;
+  TagSnapshot* found = nullptr;
+  for (const RecentTag& r : recentTags_)
+    if (r.snapshot && r.tag == tag) {
+      found = r.snapshot;
+      break;
+    }
+  if (!found) {
+    auto it = tagSnapshots_.find(tag);
+    if (it == tagSnapshots_.end()) it = tagSnapshots_.try_emplace(std::string(tag)).first;
+    found = &it->second;
+    recentTags_[nextRecentTag_] = {it->first, found};
+    nextRecentTag_ = (nextRecentTag_ + 1) % std::size(recentTags_);
+  }
+  TagSnapshot& s = *found;
   const uint64_t epoch = Transform::PoseEpoch();
   if (!s.built || s.poseEpoch != epoch || s.version != membershipVersion_) {
     TagPositions& d = s.data;
@@ -169,6 +180,10 @@ GameObject* World::Instantiate(std::string_view templateName, Vec3 position, Qua
   if (root->name_ != t.cloneName) {
     if (!t.clones) t.clones = &byName_.try_emplace(t.cloneName).first->second;
     MoveToNameList(root, *t.clones);
+    if (!spareNames_.empty() && spareNames_.back().capacity() >= t.cloneName.size()) {
+      root->name_.swap(spareNames_.back());
+      spareNames_.pop_back();
+    }
     root->name_ = t.cloneName;
   }
   if (parent) root->transform()->SetParent(parent, false);
@@ -281,7 +296,8 @@ void World::Destroy(GameObject* object, float delay) {
   }
   // The subtree goes with it: lookups stop finding children at once.
   ++membershipVersion_;
-  std::vector<GameObject*> stack{object};
+  std::vector<GameObject*>& stack = destroyStack_;  // nothing in the walk calls out, so one list serves
+  stack.assign(1, object);
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
@@ -324,6 +340,8 @@ void World::FreeObject(GameObject* o) {
   if (ObjectList* l = o->nameList_; l && o->nameIndex_ < l->items.size() && l->items[o->nameIndex_] == o)
     LeaveHole(*l, o->nameIndex_, namesWithHoles_);
   componentsDirty_ = true;
+  if (o->name_.capacity() > std::string().capacity() && spareNames_.size() < kSpareNames)
+    spareNames_.push_back(std::move(o->name_));
   delete o;
 }
 

@@ -228,6 +228,11 @@ class World {
   bool componentsDirty_ = false;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<GameObject>> destroyQueue_;
+  // Long names of freed objects, whose storage the next clones take: a battle names a bolt
+  // "<template>(Clone)" every shot, too long to fit in the string itself.
+  static constexpr size_t kSpareNames = 64;
+  std::vector<std::string> spareNames_;
+  std::vector<GameObject*> destroyStack_;  // Destroy's walk of a subtree
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::vector<Ref<GameObject>> pendingAwake_;
   std::vector<Timer> timers_;  // by seq; cancelled ones are dropped once they are a quarter
@@ -260,6 +265,14 @@ class World {
     bool built = false;
   };
   mutable std::unordered_map<std::string, TagSnapshot, TagHash, std::equal_to<>> tagSnapshots_;
+  // The last few tags asked for (views of the map's keys; snapshots are never erased), so the
+  // launchers of two sides asking every frame compare a few short strings instead of hashing.
+  struct RecentTag {
+    std::string_view tag;
+    TagSnapshot* snapshot = nullptr;
+  };
+  mutable RecentTag recentTags_[4];
+  mutable size_t nextRecentTag_ = 0;
   // Objects by name, so Find skips the rest of the scene; renamed-away slots are holes too.
   std::unordered_map<std::string, ObjectList, TagHash, std::equal_to<>> byName_;
   std::unordered_map<std::string, TemplateUse, TagHash, std::equal_to<>> templateUses_;
