@@ -566,6 +566,32 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityAsDocumented) {
   }
 }
 
+TEST_F(PhysicsTest, ForwardDriveFliesAlongTheBodysOwnAxis) {
+  // A bolt (trigger ball, moved by the engine) and a solid craft (Bullet's) alike.
+  for (bool trigger : {true, false}) {
+    ResetWorld();
+    GameObject* o = Object("Driven", {0, 0, 0});
+    o->transform()->SetRotation(Quat::Euler(0, 90, 0));
+    Sphere(o, 0.5f, trigger);
+    Rigidbody* body = Body(o, {0, 5, 0});
+    body->SetForwardSpeed(10.0f);
+    const std::string kind = trigger ? "trigger" : "solid";
+    Steps(1);
+    EXPECT_EQ(body->velocity(), o->transform()->forward() * 10.0f) << kind;  // the set velocity gave way
+    EXPECT_NEAR(o->transform()->position().x, 10.0f * W().time.fixedDeltaTime, 1e-5f) << kind;
+    // A turn is followed from the next step on.
+    o->transform()->SetRotation(Quat::Euler(0, 0, 0));
+    Steps(1);
+    EXPECT_EQ(body->velocity(), o->transform()->forward() * 10.0f) << kind;
+    // Stopped, it keeps what it is given.
+    body->StopForwardDrive();
+    body->SetVelocity({1, 0, 0});
+    o->transform()->SetRotation(Quat::Euler(0, 45, 0));
+    Steps(1);
+    EXPECT_EQ(body->velocity(), Vec3(1, 0, 0)) << kind;
+  }
+}
+
 TEST_F(PhysicsTest, TorqueSpinsAndFreezeRotationHoldsStill) {
   GameObject* a = Object("Spinner", {0, 0, 0});
   Sphere(a, 0.5f);

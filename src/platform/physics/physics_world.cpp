@@ -1313,6 +1313,7 @@ struct PhysicsWorld::Impl {
         ApplyContinuous(b);
         UpdateFlags(b->proxy);
       }
+      if (r->forwardDriven_ && !b->kinematic) rb->setLinearVelocity(ToBt(t->forward() * r->forwardSpeed_));
       if (b->pending) ApplyForces(b, dt);
       if (b->builtFreeze) rb->setAngularVelocity(btVector3(0, 0, 0));
       b->preVelocity = FromBt(rb->getLinearVelocity());
@@ -1325,6 +1326,7 @@ struct PhysicsWorld::Impl {
   void PushLight(Rigidbody::Body* b, float dt) {
     Rigidbody* r = b->owner;
     Transform* t = b->transform;
+    if (r->forwardDriven_ && !b->kinematic) r->velocity_ = t->forward() * r->forwardSpeed_;
     if (b->single && !b->kinematic && !b->pending && !r->gravity_ && !(r->drag > 0.0f) && !r->freezeRotation &&
         r->angularVelocity_ == Vec3{}) {
       PushBolt(b, r, t, dt);

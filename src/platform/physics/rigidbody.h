@@ -40,6 +40,16 @@ class Rigidbody final : public Component {
     if (body_ && !light_) SetSimulatedVelocity(v);
     else velocity_ = v;
   }
+  /// Flies the body along its own forward axis at this speed: each step sets its velocity to
+  /// forward * speed before moving it (a velocity set meanwhile is overridden), as a bolt's mover
+  /// would every fixed update. Kinematic bodies ignore it.
+  void SetForwardSpeed(float speed) {
+    forwardSpeed_ = speed;
+    forwardDriven_ = true;
+  }
+  /// Back to a velocity of its own: the last one the drive gave.
+  void StopForwardDrive() { forwardDriven_ = false; }
+  bool forwardDriven() const { return forwardDriven_; }
   /// Radians per second about a world axis.
   Vec3 angularVelocity() const;
   void SetAngularVelocity(Vec3 w);
@@ -88,7 +98,9 @@ class Rigidbody final : public Component {
   bool light_ = false;
   bool kinematic_ = false;
   bool gravity_ = true;
+  bool forwardDriven_ = false;
   float mass_ = 1.0f;
+  float forwardSpeed_ = 0.0f;
   Vec3 velocity_{};
   Vec3 angularVelocity_{};
 };
