@@ -7,16 +7,25 @@ namespace sortie {
 
 /// A straight bolt: flies along its forward axis (or lets physics fly it) and ends after its lifetime.
 class MoverBullet : public WeaponBase {
+ private:
+  // First, beside what the step reads: whether the body's own forward drive flies it, and at
+  // what speed (see FixedUpdate).
+  bool driving_ = false;
+  float drivenSpeed_ = 0.0f;
+
  public:
-  int Lifetime = 0;  ///< whole seconds
   float Speed = 80.0f;
   float SpeedMax = 80.0f;
   float SpeedMult = 1.0f;  ///< speed gained per second while below SpeedMax
+  int Lifetime = 0;        ///< whole seconds
 
   void Start() override;
   void FixedUpdate() override;
+  void OnDisable() override;
+  void OnDestroy() override;
 
  private:
+  void StopDrive(platform::Rigidbody* body);
   platform::Ref<platform::Rigidbody> body_;
 };
 

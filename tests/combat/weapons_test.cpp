@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
@@ -830,6 +831,51 @@ TEST_F(Weapons, PhysicsBoltTurnsAlongItsVelocity) {
   body->SetVelocity({});
   Frames(1);
   EXPECT_GT(Vec3::Dot(b->transform()->forward(), Vec3{0, 1, 1}.Normalized()), 0.999f);
+}
+
+// Once its speed holds, a bolt is flown by its body's own forward drive. Whatever is done to it
+// between steps, each step it flies as one that sets forward * Speed itself would: along its
+// turns, at a new speed, over a velocity set meanwhile; with the velocity it had once its mover
+// stops or hands it to physics.
+TEST_F(Weapons, SteadyBoltFliesAsOneThatSetsItsVelocityEachStep) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject*, MoverBullet*, Rigidbody*)> change;
+    bool driven;  // after the change
+  };
+  const std::vector<Case> cases{
+      {"left alone", [](GameObject*, MoverBullet*, Rigidbody*) {}, true},
+      {"turned", [](GameObject* b, MoverBullet*, Rigidbody*) { b->transform()->SetRotation(Quat::Euler(10, 30, 0)); }, true},
+      {"faster", [](GameObject*, MoverBullet* m, Rigidbody*) { m->Speed = m->SpeedMax = 120; }, true},
+      {"below its top", [](GameObject*, MoverBullet* m, Rigidbody*) { m->Speed = 50; }, false},
+      {"higher top", [](GameObject*, MoverBullet* m, Rigidbody*) { m->SpeedMax = 100; }, false},
+      {"velocity set", [](GameObject*, MoverBullet*, Rigidbody* r) { r->SetVelocity({1, 2, 3}); }, true},
+      {"flown by physics", [](GameObject*, MoverBullet* m, Rigidbody*) { m->RigidbodyProjectile = true; }, false},
+      {"mover off", [](GameObject*, MoverBullet* m, Rigidbody*) { m->SetEnabled(false); }, false},
+      {"mover gone", [this](GameObject*, MoverBullet* m, Rigidbody*) { world->Destroy(m); }, false},
+  };
+  for (const Case& c : cases) {
+    GameObject* b = world->Instantiate(kBolt, {}, Quat::Euler(0, 90, 0));
+    auto* mover = b->GetComponent<MoverBullet>();
+    mover->Speed = mover->SpeedMax = 80;
+    mover->SpeedMult = 60;
+    auto* body = b->GetComponent<Rigidbody>();
+    Frames(2);
+    EXPECT_TRUE(body->forwardDriven()) << c.what;
+    EXPECT_EQ(body->velocity(), b->transform()->forward() * 80.0f) << c.what;
+    const Ref<MoverBullet> kept = mover;
+    c.change(b, mover, body);
+    const bool moving = c.driven || std::string(c.what) == "below its top" || std::string(c.what) == "higher top";
+    for (int step = 0; step < 2; ++step) {
+      const Vec3 before = body->velocity();
+      const float speed = kept ? kept->Speed : 0.0f;
+      Frames(1);
+      EXPECT_EQ(body->velocity(), moving ? b->transform()->forward() * speed : before) << c.what << " step " << step;
+      EXPECT_EQ(body->forwardDriven(), c.driven) << c.what;
+    }
+    world->Destroy(b);
+    Frames(1);
+  }
 }
 
 TEST_F(Weapons, BoltWithoutBodyStaysPut) {
