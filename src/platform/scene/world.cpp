@@ -562,15 +562,22 @@ bool World::HasTimer(const Component* c, std::string_view name) const {
 
 void World::RunTimers() {
   // All that is due now, taken before any runs: calls scheduled by these calls wait for the next frame.
-  std::vector<std::pair<float, uint64_t>> due;
+  std::vector<std::pair<float, uint64_t>>& due = dueNow_;  // only the frame calls this, never a timed call
+  due.clear();
   while (!dueHeap_.empty() && dueHeap_.front().first <= time.time) {
     std::pop_heap(dueHeap_.begin(), dueHeap_.end(), std::greater<>{});
     due.push_back(dueHeap_.back());
     dueHeap_.pop_back();
   }
+  // Timers made one after another with one delay (a battle's bolts) fall due in the order they
+  // were made, so the next one is usually right after the last one found.
+  size_t next = 0;
   for (const auto& [when, seq] : due) {
-    auto it = std::lower_bound(timers_.begin(), timers_.end(), seq,
-                               [](const Timer& t, uint64_t s) { return t.seq < s; });
+    auto it = next < timers_.size() && timers_[next].seq == seq
+                  ? timers_.begin() + static_cast<std::ptrdiff_t>(next)
+                  : std::lower_bound(timers_.begin(), timers_.end(), seq,
+                                     [](const Timer& t, uint64_t s) { return t.seq < s; });
+    next = static_cast<size_t>(it - timers_.begin()) + 1;
     if (it == timers_.end() || it->seq != seq || it->cancelled) continue;
     if (it->destroyTarget.handle().index) {
       GameObject* target = it->destroyTarget.Get();

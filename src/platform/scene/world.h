@@ -240,6 +240,7 @@ class World {
   // (due, seq) of each pending timer, soonest first, so a frame finds its due calls without
   // reading every pending one (a battle has a delayed destroy per bolt); cancelled ones linger.
   std::vector<std::pair<float, uint64_t>> dueHeap_;
+  std::vector<std::pair<float, uint64_t>> dueNow_;  // a frame's due entries, taken off the heap
   std::vector<Ref<Component>> uiElements_;
   using ObjectList = detail::ObjectList;
   // Per template name instantiated: its recipe (the library replaces a recipe in place, so the
