@@ -90,19 +90,19 @@ class Rigidbody final : public Component {
   friend class PhysicsWorld;
   Vec3 SimulatedVelocity() const;
   void SetSimulatedVelocity(Vec3 v);
-  Body* body_ = nullptr;
   // Velocities are held here while the body is not simulated (before its first enable, while
   // disabled) and while it is light: moved by the physics world's own pass rather than Bullet.
-  // A bolt's mover sets its velocity every step; kept here, that write lands beside the
-  // settings the pass reads anyway, not in the body.
+  // What that pass reads of a bolt sits together, right after the public settings it also reads
+  // (drag, freezeRotation): the flags, the drive and both velocities.
   bool light_ = false;
   bool kinematic_ = false;
   bool gravity_ = true;
   bool forwardDriven_ = false;
-  float mass_ = 1.0f;
   float forwardSpeed_ = 0.0f;
   Vec3 velocity_{};
   Vec3 angularVelocity_{};
+  float mass_ = 1.0f;
+  Body* body_ = nullptr;
 };
 
 }  // namespace platform
