@@ -185,8 +185,8 @@ void RadixSort(std::vector<std::pair<uint64_t, uint32_t>>* items, std::vector<st
   }
 }
 
-// A box's start along x, its place in the box list, and the start scaled into 16 bits over
-// the bolts' spread, which the sort's two passes go by.
+// A box's start along x, where the box is found (see LightPairs), and the start scaled into
+// 16 bits over the bolts' spread, which the sort's two passes go by.
 struct XKey {
   uint32_t q;
   uint32_t index;
@@ -547,7 +547,8 @@ struct PhysicsWorld::Impl {
   std::vector<Rigidbody::Body*> staleInertia;
   // Light bodies with colliders, each at its lightSlot; holes are closed at the next step.
   std::vector<Rigidbody::Body*> lights;
-  // Their boxes, as the step's move left them, at the same places (up to the step's count).
+  // Their boxes at the same places: the step's move writes them, the pair search adds those of
+  // bodies listed since.
   struct SweptBounds {
     Vec3 lo, hi;
   };
@@ -564,13 +565,15 @@ struct PhysicsWorld::Impl {
   std::vector<uint32_t> removedSerials;  // colliders gone since the last step: no exits for them
   std::vector<uint64_t> droppedKeys;     // pairs ignored since the last step: no exits either
   std::vector<const btPersistentManifold*> predictive;
-  // A light body's box, or one of Bullet's objects that meets triggers (its broadphase handle).
+  // A box in the sweep: a light body's, or one of Bullet's objects that meets triggers (its
+  // broadphase handle).
   struct LightBox {
     Vec3 lo, hi;
     Rigidbody::Body* body;
     const btBroadphaseProxy* solid;
   };
-  std::vector<LightBox> boxes;  // light bodies in the order of their list, then Bullet's objects
+  std::vector<LightBox> solids;  // Bullet's objects in the sweep, this step
+  static constexpr uint32_t kSolidKey = 1u << 31;  // a sort key's index into solids, not lights
   // The same boxes sorted along x, one array per bound so four are tested at once; past the
   // end, boxes that start at infinity stop every scan.
   struct SortedBoxes {
@@ -1581,47 +1584,57 @@ struct PhysicsWorld::Impl {
   // sorted along x, each world object looking up the stretch its own box covers. Wide light
   // bodies would make every stretch long, so they go through Bullet's broadphase instead.
   void LightPairs() {
-    boxes.clear();
     wide.clear();
+    solids.clear();
+    byX.clear();
     float widest = 0.0f;
     float minX = std::numeric_limits<float>::infinity(), maxX = -minX;
     // The step's move left most boxes side by side; the ones listed since (rebuilt) hold their own.
     const size_t moved = lightBounds.size();
+    lightBounds.resize(lights.size());
     for (size_t i = 0; i < lights.size(); ++i) {
       Rigidbody::Body* b = lights[i];
       if (!b) continue;
-      const LightBox box = i < moved ? LightBox{lightBounds[i].lo, lightBounds[i].hi, b, nullptr}
-                                     : LightBox{b->sweptMin, b->sweptMax, b, nullptr};
-      if (box.hi.x - box.lo.x > kWideLight) {
+      if (i >= moved) lightBounds[i] = {b->sweptMin, b->sweptMax};
+      const SweptBounds& box = lightBounds[i];
+      const float width = box.hi.x - box.lo.x;
+      if (width > kWideLight) {
         wide.push_back(b);
         continue;
       }
-      boxes.push_back(box);
-      widest = std::max(widest, box.hi.x - box.lo.x);
+      widest = std::max(widest, width);
       minX = std::min(minX, box.lo.x);
       maxX = std::max(maxX, box.lo.x);
+      byX.push_back({0, static_cast<uint32_t>(i), box.lo.x});
     }
-    if (boxes.empty() && wide.empty()) return;
+    if (byX.empty() && wide.empty()) return;
     // Bullet's objects go into the same sweep, so each pair is found from whichever box starts first.
-    if (!boxes.empty()) {
+    if (!byX.empty()) {
       const btCollisionObjectArray& objects = dynamics.getCollisionObjectArray();
       for (int k = 0; k < objects.size(); ++k) {
         const btBroadphaseProxy* h = objects[k]->getBroadphaseHandle();
-        if (h && (h->m_collisionFilterMask & kGroupTrigger))
-          boxes.push_back({FromBt(h->m_aabbMin), FromBt(h->m_aabbMax), nullptr, h});
+        if (!h || !(h->m_collisionFilterMask & kGroupTrigger)) continue;
+        byX.push_back({0, kSolidKey | static_cast<uint32_t>(solids.size()), h->m_aabbMin.x()});
+        solids.push_back({FromBt(h->m_aabbMin), FromBt(h->m_aabbMax), nullptr, h});
       }
     }
     // Scaled over the bolts' spread; anything beyond it shares the end keys.
     const float scale = maxX > minX ? 65535.0f / (maxX - minX) : 0.0f;
-    byX.resize(boxes.size());
-    for (uint32_t i = 0; i < boxes.size(); ++i) {
-      const float x = boxes[i].lo.x;
-      const float t = (x - minX) * scale;
-      byX[i] = {t > 0.0f ? (t < 65535.0f ? static_cast<uint32_t>(t) : 65535u) : 0u, i, x};
+    for (XKey& k : byX) {
+      const float t = (k.x - minX) * scale;
+      k.q = t > 0.0f ? (t < 65535.0f ? static_cast<uint32_t>(t) : 65535u) : 0u;
     }
     SortAlongX(&byX, &byXScratch);
-    sorted.Resize(boxes.size());
-    for (size_t i = 0; i < byX.size(); ++i) sorted.Set(i, boxes[byX[i].index]);
+    sorted.Resize(byX.size());
+    for (size_t i = 0; i < byX.size(); ++i) {
+      const uint32_t at = byX[i].index;
+      if (at & kSolidKey) {
+        sorted.Set(i, solids[at & ~kSolidKey]);
+      } else {
+        const SweptBounds& box = lightBounds[at];
+        sorted.Set(i, {box.lo, box.hi, lights[at], nullptr});
+      }
+    }
     for (size_t i = 0; i < sorted.size; ++i) {
       const Vec3 lo{-std::numeric_limits<float>::infinity(), sorted.loY[i], sorted.loZ[i]};
       const Vec3 hi{sorted.hiX[i], sorted.hiY[i], sorted.hiZ[i]};
