@@ -75,7 +75,8 @@ struct alignas(64) Collider::Shape {
 };
 
 /// Backend state of a registered body (owned by the physics world). A light body's step reads
-/// and writes the first three cache lines: flags and links, poses and box, then the proxy.
+/// and writes the first two cache lines: flags and links, poses, then the proxy's step fields
+/// (its box is kept by the world, beside the others').
 struct alignas(64) Rigidbody::Body {
   ~Body();
   // Light bodies: only sphere triggers (or no colliders); moved and tested here, outside Bullet (bolts).
@@ -107,7 +108,6 @@ struct alignas(64) Rigidbody::Body {
   Vec3 lastPosition{};  ///< transform pose after the last write-back or push
   Quat lastRotation{};
   Vec3 preVelocity{};   ///< linear velocity going into the last step
-  Vec3 sweptMin{}, sweptMax{};  ///< light bodies: the box around the path of the last step
   PhysicsProxy proxy;
   PhysicsWorld::Impl* impl = nullptr;
   GameObject* object = nullptr;

@@ -547,8 +547,7 @@ struct PhysicsWorld::Impl {
   std::vector<Rigidbody::Body*> staleInertia;
   // Light bodies with colliders, each at its lightSlot; holes are closed at the next step.
   std::vector<Rigidbody::Body*> lights;
-  // Their boxes at the same places: the step's move writes them, the pair search adds those of
-  // bodies listed since.
+  // Their boxes, around the path of the last step, at the same places.
   struct SweptBounds {
     Vec3 lo, hi;
   };
@@ -812,11 +811,12 @@ struct PhysicsWorld::Impl {
       const Transform* t = b->object->transform();
       b->lastPosition = t->position();
       b->lastRotation = t->rotation();
-      SweptBox(*b, b->lastPosition, b->lastRotation, b->lastPosition, b->lastRotation, &b->sweptMin, &b->sweptMax);
       UpdateFlags(p);
       b->listedLight = true;
       b->lightSlot = static_cast<uint32_t>(lights.size());
       lights.push_back(b);
+      SweptBounds& box = lightBounds.emplace_back();
+      SweptBox(*b, b->lastPosition, b->lastRotation, b->lastPosition, b->lastRotation, &box.lo, &box.hi);
       return;
     }
     btRigidBody* rb = b->rb.get();
@@ -1231,14 +1231,22 @@ struct PhysicsWorld::Impl {
   // Light bodies: their own colliders' settings, then the move, while each body is in cache.
   // One that must be rebuilt first moves after the rebuild, in PushBodies.
   void SyncPushLights(float dt) {
-    std::erase(lights, nullptr);
-    const size_t n = lights.size();
-    lightBounds.resize(n);
+    // Close the holes; each body's box moves with it, and its place is written below.
+    size_t kept = 0;
+    for (size_t i = 0; i < lights.size(); ++i) {
+      if (!lights[i]) continue;
+      lights[kept] = lights[i];
+      lightBounds[kept] = lightBounds[i];
+      ++kept;
+    }
+    lights.resize(kept);
+    lightBounds.resize(kept);
+    const size_t n = kept;
     changedLights.clear();
     for (size_t i = 0; i < n; ++i) {
       // A thousand bolts spread over the heap: ask for each one's memory a few bodies ahead,
       // in stages, since the later addresses are read from the earlier lines.
-      if (i + kAheadBody < n) Prefetch(lights[i + kAheadBody], 3 * 64);  // the lines a step uses
+      if (i + kAheadBody < n) Prefetch(lights[i + kAheadBody], 2 * 64);  // the lines a step uses
       if (i + kAheadParts < n) PrefetchParts(*lights[i + kAheadParts]);
       if (i + kAheadCollider < n)
         if (const Collider::Shape* s = lights[i + kAheadCollider]->single) PrefetchFields<SphereCollider>(s->owner);
@@ -1249,7 +1257,6 @@ struct PhysicsWorld::Impl {
         continue;
       }
       PushLight(b, dt);
-      lightBounds[i] = {b->sweptMin, b->sweptMax};
     }
     // In body order, as before any light body moved: a collider that changes kind takes a new
     // serial, and serials order the contacts.
@@ -1332,7 +1339,7 @@ struct PhysicsWorld::Impl {
     if (r->forwardDriven_ && !b->kinematic) r->velocity_ = t->forward() * r->forwardSpeed_;
     if (b->single && !b->kinematic && !b->pending && !r->gravity_ && !(r->drag > 0.0f) && !r->freezeRotation &&
         r->angularVelocity_ == Vec3{}) {
-      PushBolt(b, r, t, dt);
+      PushBolt(b, r, t, dt, &lightBounds[b->lightSlot]);
       return;
     }
     Vec3 start = t->position();
@@ -1365,7 +1372,10 @@ struct PhysicsWorld::Impl {
     PhysicsProxy& px = b->proxy;
     px.stepStart = start;
     px.stepEnd = px.sweepEnd = end;
-    if (b->listedLight) SweptBox(*b, start, startRotation, end, endRotation, &b->sweptMin, &b->sweptMax);
+    if (b->listedLight) {
+      SweptBounds& box = lightBounds[b->lightSlot];
+      SweptBox(*b, start, startRotation, end, endRotation, &box.lo, &box.hi);
+    }
     // Nothing outside the physics reads a light body until the step ends, so it moves now,
     // while its transform is at hand, rather than in a second pass after Bullet's step.
     if (!b->kinematic) {
@@ -1377,7 +1387,7 @@ struct PhysicsWorld::Impl {
   }
 
   // A bolt that only flies: the general way's numbers, without its branches.
-  static void PushBolt(Rigidbody::Body* b, const Rigidbody* r, Transform* t, float dt) {
+  static void PushBolt(Rigidbody::Body* b, const Rigidbody* r, Transform* t, float dt, SweptBounds* box) {
     const Vec3 start = t->position();
     const Quat rotation = t->rotation();
     const Vec3 v = r->velocity_;
@@ -1387,8 +1397,8 @@ struct PhysicsWorld::Impl {
     px.stepStart = start;
     px.stepEnd = px.sweepEnd = end;
     const float rad = b->singleRadius;
-    b->sweptMin = Vec3{std::min(start.x, end.x), std::min(start.y, end.y), std::min(start.z, end.z)} - Vec3{rad, rad, rad};
-    b->sweptMax = Vec3{std::max(start.x, end.x), std::max(start.y, end.y), std::max(start.z, end.z)} + Vec3{rad, rad, rad};
+    box->lo = Vec3{std::min(start.x, end.x), std::min(start.y, end.y), std::min(start.z, end.z)} - Vec3{rad, rad, rad};
+    box->hi = Vec3{std::max(start.x, end.x), std::max(start.y, end.y), std::max(start.z, end.z)} + Vec3{rad, rad, rad};
     t->SetPosition(end);
     if (rotation != b->lastRotation) t->SetRotation(rotation);
     b->lastPosition = t->position();
@@ -1589,13 +1599,9 @@ struct PhysicsWorld::Impl {
     byX.clear();
     float widest = 0.0f;
     float minX = std::numeric_limits<float>::infinity(), maxX = -minX;
-    // The step's move left most boxes side by side; the ones listed since (rebuilt) hold their own.
-    const size_t moved = lightBounds.size();
-    lightBounds.resize(lights.size());
     for (size_t i = 0; i < lights.size(); ++i) {
       Rigidbody::Body* b = lights[i];
       if (!b) continue;
-      if (i >= moved) lightBounds[i] = {b->sweptMin, b->sweptMax};
       const SweptBounds& box = lightBounds[i];
       const float width = box.hi.x - box.lo.x;
       if (width > kWideLight) {
@@ -1656,16 +1662,17 @@ struct PhysicsWorld::Impl {
     }
     for (size_t i = 0; i < wide.size(); ++i) {
       Rigidbody::Body* b = wide[i];
+      const SweptBounds& box = lightBounds[b->lightSlot];
       found.clear();
-      broadphase.aabbTest(ToBt(b->sweptMin), ToBt(b->sweptMax), wideQuery);
+      broadphase.aabbTest(ToBt(box.lo), ToBt(box.hi), wideQuery);
       for (PhysicsProxy* other : found) LightPair(&b->proxy, other);
-      ForBoxesOverlapping(b->sweptMin, b->sweptMax, widest, [&](size_t j) {
+      ForBoxesOverlapping(box.lo, box.hi, widest, [&](size_t j) {
         if (Rigidbody::Body* light = sorted.body[j]) LightPair(&b->proxy, &light->proxy);
       });
       for (size_t j = i + 1; j < wide.size(); ++j) {
-        const Rigidbody::Body* c = wide[j];
-        bool overlapsX = c->sweptMax.x >= b->sweptMin.x && c->sweptMin.x <= b->sweptMax.x;
-        if (overlapsX && OverlapsYZ(b->sweptMin, b->sweptMax, c->sweptMin, c->sweptMax))
+        const SweptBounds& other = lightBounds[wide[j]->lightSlot];
+        bool overlapsX = other.hi.x >= box.lo.x && other.lo.x <= box.hi.x;
+        if (overlapsX && OverlapsYZ(box.lo, box.hi, other.lo, other.hi))
           LightPair(&b->proxy, &wide[j]->proxy);
       }
     }
@@ -1909,9 +1916,11 @@ void TeleportBody(Rigidbody::Body& b) {
   b.lastRotation = t->rotation();
   btRigidBody* rb = b.rb.get();
   if (b.light || !rb) {
-    if (b.light && b.listedLight)
-      PhysicsWorld::Impl::SweptBox(b, b.lastPosition, b.lastRotation, b.lastPosition, b.lastRotation,
-                                   &b.sweptMin, &b.sweptMax);
+    if (b.light && b.listedLight) {
+      PhysicsWorld::Impl::SweptBounds& box = b.impl->lightBounds[b.lightSlot];
+      PhysicsWorld::Impl::SweptBox(b, b.lastPosition, b.lastRotation, b.lastPosition, b.lastRotation, &box.lo,
+                                   &box.hi);
+    }
     return;
   }
   if (b.kinematic) rb->setWorldTransform(Pose(b.lastPosition, b.lastRotation));
@@ -1982,9 +1991,10 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius) {
       if ((closest - centre).SqrMagnitude() <= radius * radius) hits.push_back(s);
     }
   }
-  for (const Rigidbody::Body* b : impl_->lights) {
+  for (size_t i = 0; i < impl_->lights.size(); ++i) {
+    const Rigidbody::Body* b = impl_->lights[i];
     if (!b) continue;
-    const Vec3 &lo = b->sweptMin, &hi = b->sweptMax;
+    const Vec3 &lo = impl_->lightBounds[i].lo, &hi = impl_->lightBounds[i].hi;
     if (centre.x + radius < lo.x || centre.x - radius > hi.x || centre.y + radius < lo.y || centre.y - radius > hi.y ||
         centre.z + radius < lo.z || centre.z - radius > hi.z)
       continue;
