@@ -564,14 +564,12 @@ struct PhysicsWorld::Impl {
   std::vector<uint32_t> removedSerials;  // colliders gone since the last step: no exits for them
   std::vector<uint64_t> droppedKeys;     // pairs ignored since the last step: no exits either
   std::vector<const btPersistentManifold*> predictive;
-  // A box in the sweep: a light body's, or one of Bullet's objects that meets triggers (its
-  // broadphase handle).
-  struct LightBox {
+  // One of Bullet's objects that meets triggers, in the sweep: its box and broadphase handle.
+  struct SolidBox {
     Vec3 lo, hi;
-    Rigidbody::Body* body;
-    const btBroadphaseProxy* solid;
+    const btBroadphaseProxy* handle;
   };
-  std::vector<LightBox> solids;  // Bullet's objects in the sweep, this step
+  std::vector<SolidBox> solids;  // this step's
   static constexpr uint32_t kSolidKey = 1u << 31;  // a sort key's index into solids, not lights
   // The same boxes sorted along x, one array per bound so four are tested at once; past the
   // end, boxes that start at infinity stop every scan.
@@ -591,10 +589,10 @@ struct PhysicsWorld::Impl {
       body.resize(n);
       solid.resize(n);
     }
-    void Set(size_t k, const LightBox& b) {
-      loX[k] = b.lo.x, hiX[k] = b.hi.x, loY[k] = b.lo.y, hiY[k] = b.hi.y, loZ[k] = b.lo.z, hiZ[k] = b.hi.z;
-      body[k] = b.body;
-      solid[k] = b.solid;
+    void Set(size_t k, const Vec3& lo, const Vec3& hi, Rigidbody::Body* light, const btBroadphaseProxy* handle) {
+      loX[k] = lo.x, hiX[k] = hi.x, loY[k] = lo.y, hiY[k] = hi.y, loZ[k] = lo.z, hiZ[k] = hi.z;
+      body[k] = light;
+      solid[k] = handle;
     }
   } sorted;
   std::vector<XKey> byX, byXScratch;
@@ -1396,9 +1394,7 @@ struct PhysicsWorld::Impl {
     PhysicsProxy& px = b->proxy;
     px.stepStart = start;
     px.stepEnd = px.sweepEnd = end;
-    const float rad = b->singleRadius;
-    box->lo = Vec3{std::min(start.x, end.x), std::min(start.y, end.y), std::min(start.z, end.z)} - Vec3{rad, rad, rad};
-    box->hi = Vec3{std::max(start.x, end.x), std::max(start.y, end.y), std::max(start.z, end.z)} + Vec3{rad, rad, rad};
+    SweptBox(*b, start, rotation, end, rotation, &box->lo, &box->hi);
     t->SetPosition(end);
     if (rotation != b->lastRotation) t->SetRotation(rotation);
     b->lastPosition = t->position();
@@ -1590,9 +1586,9 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  // Light bodies against everything in Bullet's world and against each other: their boxes
-  // sorted along x, each world object looking up the stretch its own box covers. Wide light
-  // bodies would make every stretch long, so they go through Bullet's broadphase instead.
+  // Light bodies against everything in Bullet's world and against each other: their boxes and
+  // those of Bullet's objects that meet triggers, sorted along x together and swept once. Wide
+  // light bodies would make every stretch long, so they go through Bullet's broadphase instead.
   void LightPairs() {
     wide.clear();
     solids.clear();
@@ -1621,7 +1617,7 @@ struct PhysicsWorld::Impl {
         const btBroadphaseProxy* h = objects[k]->getBroadphaseHandle();
         if (!h || !(h->m_collisionFilterMask & kGroupTrigger)) continue;
         byX.push_back({0, kSolidKey | static_cast<uint32_t>(solids.size()), h->m_aabbMin.x()});
-        solids.push_back({FromBt(h->m_aabbMin), FromBt(h->m_aabbMax), nullptr, h});
+        solids.push_back({FromBt(h->m_aabbMin), FromBt(h->m_aabbMax), h});
       }
     }
     // Scaled over the bolts' spread; anything beyond it shares the end keys.
@@ -1635,10 +1631,11 @@ struct PhysicsWorld::Impl {
     for (size_t i = 0; i < byX.size(); ++i) {
       const uint32_t at = byX[i].index;
       if (at & kSolidKey) {
-        sorted.Set(i, solids[at & ~kSolidKey]);
+        const SolidBox& box = solids[at & ~kSolidKey];
+        sorted.Set(i, box.lo, box.hi, nullptr, box.handle);
       } else {
         const SweptBounds& box = lightBounds[at];
-        sorted.Set(i, {box.lo, box.hi, lights[at], nullptr});
+        sorted.Set(i, box.lo, box.hi, lights[at], nullptr);
       }
     }
     for (size_t i = 0; i < sorted.size; ++i) {
