@@ -15,6 +15,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/log.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/scene/world.h"
@@ -48,6 +49,7 @@ void RegisterBolt() {
 struct Battle {
   explicit Battle(int fighters, bool firing = true) : host(world), firing(firing) {
     RegisterBolt();
+    world.physics().lightBodiesMeet = false;  // as in the flight scene: shots fly through shots
     GameObject* cam = world.CreateGameObject("chase camera");
     cam->SetTag("MainCamera");
     cam->AddComponent<Camera>();

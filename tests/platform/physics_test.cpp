@@ -359,10 +359,16 @@ INSTANTIATE_TEST_SUITE_P(Physics, ContactCaseTest, ::testing::ValuesIn(ContactCa
 
 // [SECTION] dispatch safety
 
-TEST_F(PhysicsTest, BoltsCrowdedAlongXMeetExactlyWhatTheirPathsTouch) {
-  // The pair search sorts every bolt's box along x and sweeps it with Bullet's objects in the
-  // same list. Crowd it: columns closer than a box is long, a stack of bolts sharing one x, bolts
-  // head on, and one far away that stretches the spread the sort's keys are scaled over.
+class CrowdedBoltsTest : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CrowdedBoltsTest, MeetExactlyWhatTheirPathsTouch) {
+  // Bolts that meet each other: the pair search sorts every bolt's box along x and sweeps it with
+  // Bullet's objects in the same list. Bolts that fly through each other: each looks up Bullet's
+  // objects, sorted along x in tiers by width. Crowd both: columns closer than a box is long, a
+  // stack of bolts sharing one x over plates sharing it too, bolts head on, and one far away that
+  // stretches the spread the sort's keys are scaled over.
+  const bool meet = GetParam();
+  world->physics().lightBodiesMeet = meet;
   std::map<std::string, std::string> expected;  // object -> what it must see, in order
   auto through = [](const std::string& other) { return "enter:" + other + " exit:" + other; };
   auto bolt = [this](const std::string& name, Vec3 at, Vec3 velocity) {
@@ -391,8 +397,17 @@ TEST_F(PhysicsTest, BoltsCrowdedAlongXMeetExactlyWhatTheirPathsTouch) {
     const float x = -100.0f - static_cast<float>(j) * 2.0f, z = 20.0f + static_cast<float>(j) * 3.0f;
     bolt("Ping" + std::to_string(j), {x, 5, z}, {100, 0, 0});
     bolt("Pong" + std::to_string(j), {x + 20.0f, 5, z}, {-100, 0, 0});
-    expected["Ping" + std::to_string(j)] = through("Pong" + std::to_string(j));
+    expected["Ping" + std::to_string(j)] = meet ? through("Pong" + std::to_string(j)) : "";
   }
+  // Wide and very wide objects, whose tiers start each search further back, among narrow ones.
+  Box(Object("Slab", {-300, 0, 0}), {200, 1, 1});
+  bolt("SlabShot", {-380, -10, 0}, {0, 300, 0});
+  expected["Slab"] = through("SlabShot");
+  Box(Object("Zone", {-3000, 0, 0}), {5000, 1, 1}, true);
+  bolt("ZoneShot", {-1000, -10, 0}, {0, 300, 0});
+  bolt("ZoneMiss", {-450, -10, 0}, {0, 300, 0});
+  expected["Zone"] = through("ZoneShot");
+  expected["ZoneMiss"] = "";
   // Strays a long way out make the keys' steps wide, so the next six share one key and the sort
   // must still order them by x: made in this order, a scan from Near would stop at the first Far.
   bolt("StrayLeft", {-3e6f, 0, 0}, {0, 300, 0});
@@ -400,11 +415,14 @@ TEST_F(PhysicsTest, BoltsCrowdedAlongXMeetExactlyWhatTheirPathsTouch) {
   bolt("Near", {1000.1f, 300, 0}, {});
   for (int k = 0; k < 4; ++k) bolt("Far" + std::to_string(k), {1000.35f, 320.0f + 5.0f * static_cast<float>(k), 0}, {});
   bolt("Nearer", {1000.25f, 300, 0}, {});
-  expected["Near"] = "enter:Nearer";
+  expected["Near"] = meet ? "enter:Nearer" : "";
   Steps(8);
   for (const auto& [name, events] : expected) EXPECT_EQ(Summary(name), events) << name;
   for (const char* name : {"StrayLeft", "StrayRight", "Far0"}) EXPECT_EQ(Summary(name), "") << name;
 }
+
+INSTANTIATE_TEST_SUITE_P(Physics, CrowdedBoltsTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Meeting" : "PassingThrough"; });
 
 TEST_F(PhysicsTest, BoltDestroyedByItsFirstHitReachesNothingElse) {
   Box(Object("Near", {0, 0, 0}), {2, 2, 2});

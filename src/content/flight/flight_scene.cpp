@@ -23,6 +23,7 @@
 #include "piloting/flight_view.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/physics/physics_world.h"
 #include "platform/scene/world.h"
 
 namespace content::flight {
@@ -141,6 +142,9 @@ void RegisterFlightTemplates() {
 
 void BuildFlightScene(World& w) {
   RegisterFlightTemplates();
+  // Shots and missiles fly through each other (a shot's damage ignores anything tagged "Bullet"),
+  // so the physics need not pair them among themselves.
+  w.physics().lightBodiesMeet = false;
   BuildLighting(w);
 
   // All twelve fighters stand at the start, switched off; the director switches one on.

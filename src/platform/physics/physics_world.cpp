@@ -595,6 +595,42 @@ struct PhysicsWorld::Impl {
       solid[k] = handle;
     }
   } sorted;
+  // Bullet's objects alone, for light bodies that do not meet each other: by width up to each
+  // bound, sorted along x.
+  static constexpr size_t kTiers = 3;
+  static constexpr float kTierWidth[kTiers - 1] = {64.0f, 1024.0f};
+  SortedBoxes solidTiers[kTiers];
+  std::vector<XKey> solidTierKeys[kTiers];
+  float tierWidest[kTiers] = {};
+  std::vector<size_t> activeTiers;  // those holding any box this step
+  // Where to start a search along a sorted list of box starts: a search's dependent loads would
+  // stall each light body's step, so each cell of x holds how many boxes start in cells before
+  // it. The cell of a value only grows with it, so every box before a cell's count starts below
+  // any value in that cell, whatever the rounding.
+  struct StartTable {
+    std::vector<uint32_t> first;
+    float base = 0.0f, scale = 0.0f;
+    void Build(const float* starts, size_t n) {
+      const size_t cells = std::clamp<size_t>(std::bit_ceil(4 * n), 16, 4096);
+      base = starts[0];
+      const float span = starts[n - 1] - base;
+      scale = span > 0.0f ? static_cast<float>(cells) / span : 0.0f;
+      first.resize(cells);
+      size_t j = 0;
+      for (size_t c = 0; c < cells; ++c) {
+        while (j < n && CellOf(starts[j]) < c) ++j;
+        first[c] = static_cast<uint32_t>(j);
+      }
+    }
+    size_t CellOf(float x) const {
+      const float t = (x - base) * scale;
+      const size_t last = first.size() - 1;
+      return t > 0.0f ? (t < static_cast<float>(last) ? static_cast<size_t>(t) : last) : 0;
+    }
+    /// A place at or before the first start not below x: every box before it starts below x.
+    size_t AtOrBefore(float x) const { return first[CellOf(x)]; }
+  };
+  StartTable tierStarts[kTiers];
   std::vector<XKey> byX, byXScratch;
   std::vector<Rigidbody::Body*> wide;
   std::vector<PhysicsProxy*> found;
@@ -1590,6 +1626,10 @@ struct PhysicsWorld::Impl {
   // those of Bullet's objects that meet triggers, sorted along x together and swept once. Wide
   // light bodies would make every stretch long, so they go through Bullet's broadphase instead.
   void LightPairs() {
+    if (!owner->lightBodiesMeet) {
+      LightSolidPairs();
+      return;
+    }
     wide.clear();
     solids.clear();
     byX.clear();
@@ -1675,6 +1715,58 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // Light bodies that fly through each other need only Bullet's objects near them. Those are
+  // sorted along x in three tiers by width, so that a few zones thousands of units wide do not
+  // make every search start far back; each light body searches each tier from its box's start
+  // less the tier's widest box.
+  void LightSolidPairs() {
+    for (std::vector<XKey>& tier : solidTierKeys) tier.clear();
+    solids.clear();
+    const btCollisionObjectArray& objects = dynamics.getCollisionObjectArray();
+    for (int k = 0; k < objects.size(); ++k) {
+      const btBroadphaseProxy* h = objects[k]->getBroadphaseHandle();
+      if (!h || !(h->m_collisionFilterMask & kGroupTrigger)) continue;
+      const float width = h->m_aabbMax.x() - h->m_aabbMin.x();
+      const size_t tier = width <= kTierWidth[0] ? 0 : (width <= kTierWidth[1] ? 1 : 2);
+      solidTierKeys[tier].push_back({0, static_cast<uint32_t>(solids.size()), h->m_aabbMin.x()});
+      solids.push_back({FromBt(h->m_aabbMin), FromBt(h->m_aabbMax), h});
+    }
+    activeTiers.clear();
+    for (size_t t = 0; t < kTiers; ++t) {
+      std::vector<XKey>& keys = solidTierKeys[t];
+      if (keys.empty()) continue;
+      activeTiers.push_back(t);
+      std::sort(keys.begin(), keys.end(), [](const XKey& a, const XKey& b) { return a.x < b.x || (a.x == b.x && a.index < b.index); });
+      SortedBoxes& boxes = solidTiers[t];
+      boxes.Resize(keys.size());
+      tierWidest[t] = 0.0f;
+      for (size_t i = 0; i < keys.size(); ++i) {
+        const SolidBox& box = solids[keys[i].index];
+        boxes.Set(i, box.lo, box.hi, nullptr, box.handle);
+        tierWidest[t] = std::max(tierWidest[t], box.hi.x - box.lo.x);
+      }
+      tierStarts[t].Build(boxes.loX.data(), boxes.size);
+    }
+    for (size_t i = 0; i < lights.size(); ++i) {
+      Rigidbody::Body* b = lights[i];
+      if (!b) continue;
+      const SweptBounds& box = lightBounds[i];
+      if (box.hi.x - box.lo.x > kWideLight) {
+        found.clear();
+        broadphase.aabbTest(ToBt(box.lo), ToBt(box.hi), wideQuery);
+        for (PhysicsProxy* other : found) LightPair(&b->proxy, other);
+        continue;
+      }
+      for (size_t t : activeTiers) {
+        const SortedBoxes& boxes = solidTiers[t];
+        const size_t from = tierStarts[t].AtOrBefore(box.lo.x - tierWidest[t]);
+        ScanSorted(boxes, from, box.lo, box.hi, [&](size_t j) {
+          if (PhysicsProxy* other = ProxyOf(boxes.solid[j])) LightPair(&b->proxy, other);
+        });
+      }
+    }
+  }
+
   // Overlaps are rare: one predictable branch instead of four.
   static bool OverlapsYZ(const Vec3& alo, const Vec3& ahi, const Vec3& blo, const Vec3& bhi) {
     return (blo.y <= ahi.y) & (bhi.y >= alo.y) & (blo.z <= ahi.z) & (bhi.z >= alo.z);
@@ -1701,14 +1793,18 @@ struct PhysicsWorld::Impl {
   // [lo, hi], four boxes at a time: the scan ends at the first box that starts past hi.x.
   template <class F>
   void ScanSorted(size_t from, Vec3 lo, Vec3 hi, F&& call) {
+    ScanSorted(sorted, from, lo, hi, call);
+  }
+  template <class F>
+  static void ScanSorted(const SortedBoxes& boxes, size_t from, Vec3 lo, Vec3 hi, F&& call) {
     auto load = [](const std::vector<float>& v, size_t at) { return LoadFloat4(v.data() + at); };
-    for (size_t j = from; j < sorted.size; j += 4) {
-      const auto inX = load(sorted.loX, j) <= hi.x;
+    for (size_t j = from; j < boxes.size; j += 4) {
+      const auto inX = load(boxes.loX, j) <= hi.x;
       if (!inX[0]) return;
-      const auto hit = inX & (load(sorted.hiX, j) >= lo.x) & (load(sorted.loY, j) <= hi.y) &
-                       (load(sorted.hiY, j) >= lo.y) & (load(sorted.loZ, j) <= hi.z) & (load(sorted.hiZ, j) >= lo.z);
+      const auto hit = inX & (load(boxes.hiX, j) >= lo.x) & (load(boxes.loY, j) <= hi.y) &
+                       (load(boxes.hiY, j) >= lo.y) & (load(boxes.loZ, j) <= hi.z) & (load(boxes.hiZ, j) >= lo.z);
       if (AnyLane(hit))
-        for (size_t k = 0; k < 4 && j + k < sorted.size; ++k)
+        for (size_t k = 0; k < 4 && j + k < boxes.size; ++k)
           if (hit[k]) call(j + k);
       if (!inX[3]) return;
     }

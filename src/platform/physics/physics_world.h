@@ -47,6 +47,10 @@ class PhysicsWorld {
   void DispatchContacts();
 
   Vec3 gravity{0, -9.81f, 0};
+  /// Light bodies (bodies made only of sphere triggers: bolts, missiles) meet each other. A scene
+  /// whose projectiles fly through one another turns this off before its first step; the step
+  /// then pairs them only with everything else, which spares it their search among themselves.
+  bool lightBodiesMeet = true;
   /// Every enabled collider (solid or trigger) overlapping the sphere, at the poses of the last
   /// step (or of a later teleport), in registration order.
   std::vector<Collider*> OverlapSphere(Vec3 centre, float radius);
