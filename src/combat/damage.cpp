@@ -41,6 +41,9 @@ void Damage::Start() {
     DamageBase::Damage += 2 * Record::LightLevel(campaign, Record::CurrentFighter());
   timetemp = time().time;
   if (RandomTimeActive) TimeActive = random().Range(TimeActive * 0.5f, TimeActive);
+  // Most shots have no timer: a battle's bolts then cost the update pass nothing.
+  if (TimeActive > 0.0f) ResumeHook(platform::kHookUpdate);
+  else PauseHook(platform::kHookUpdate);
 
   // A shot never hits the craft that fired it. Every shot of a battle comes here, so the
   // colliders are walked in place rather than listed.
@@ -56,6 +59,12 @@ void Damage::Start() {
 
 void Damage::Update() {
   if (TimeActive > 0.0f && time().time >= timetemp + TimeActive) Active();
+}
+
+void Damage::ArmFuse(float timeActive) {
+  TimeActive = timeActive;
+  if (TimeActive > 0.0f) ResumeHook(platform::kHookUpdate);
+  else PauseHook(platform::kHookUpdate);
 }
 
 void Damage::OnTriggerEnter(platform::Collider* other) { NormalDamageTrigger(other); }

@@ -30,7 +30,8 @@ class Damage : public DamageBase {
   float ExplosionRadius = 20.0f;
   float ExplosionForce = 1000.0f;
   bool HitedActive = true;  ///< false: passes through, only the timer detonates
-  float TimeActive = 0.0f;  ///< detonation timer; 0 means none
+  /// Detonation timer, 0 means none; read at Start, where a shot without one leaves the updates (arm one later with ArmFuse).
+  float TimeActive = 0.0f;
   bool RandomTimeActive = false;
   float timetemp = 0.0f;  ///< run time: start time
   platform::Ref<platform::GameObject> DestroyAfterObject;  ///< trail that outlives the projectile
@@ -41,6 +42,8 @@ class Damage : public DamageBase {
   void OnTriggerEnter(platform::Collider* other) override;
   void OnCollisionEnter(const platform::Collision& collision) override;
 
+  /// Sets TimeActive once started: goes off that long after the start, as a timer set before it.
+  void ArmFuse(float timeActive);
   /// Detonates once: impact effect, push, trail hand-off, then the projectile is destroyed.
   void Active();
   /// Pushes every body within ExplosionRadius away from the projectile; takes no hit points.

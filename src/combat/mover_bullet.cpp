@@ -8,11 +8,30 @@ namespace sortie {
 
 void MoverBullet::Start() { world()->Destroy(gameObject(), static_cast<float>(Lifetime)); }
 
+void MoverBullet::SetSpeed(float speed) {
+  Speed = speed;
+  ResumeHook(platform::kHookFixedUpdate);
+}
+
+void MoverBullet::SetSpeedMax(float speedMax) {
+  SpeedMax = speedMax;
+  ResumeHook(platform::kHookFixedUpdate);
+}
+
+void MoverBullet::SetRigidbodyProjectile(bool byPhysics) {
+  RigidbodyProjectile = byPhysics;
+  ResumeHook(platform::kHookFixedUpdate);
+}
+
 void MoverBullet::FixedUpdate() {
   // Once its speed holds, the body's forward drive gives it forward * Speed in the physics step
   // itself: what this would set here, since nothing turns a bolt or sets its velocity between
-  // the two. A battle's thousand bolts then cost one read each here, not four.
-  if (driving_ && Speed == drivenSpeed_ && !RigidbodyProjectile && !(Speed < SpeedMax)) return;
+  // the two. Until a setter or a stop of the drive calls it back, it sits out the steps, so a
+  // battle's thousand bolts cost the fixed-step pass nothing.
+  if (driving_ && Speed == drivenSpeed_ && !RigidbodyProjectile && !(Speed < SpeedMax)) {
+    PauseHook(platform::kHookFixedUpdate);
+    return;
+  }
   // Looked up once: a battle steps a thousand bolts.
   platform::Rigidbody* body = body_.Get();
   if (!body) {
@@ -32,6 +51,7 @@ void MoverBullet::FixedUpdate() {
       body->SetForwardSpeed(Speed);
       driving_ = true;
       drivenSpeed_ = Speed;
+      PauseHook(platform::kHookFixedUpdate);
     } else {
       StopDrive(body);
     }
@@ -52,6 +72,8 @@ void MoverBullet::StopDrive(platform::Rigidbody* body) {
   if (!driving_) return;
   driving_ = false;
   if (body) body->StopForwardDrive();
+  // Flying it is back to this mover's steps.
+  ResumeHook(platform::kHookFixedUpdate);
 }
 
 }  // namespace sortie

@@ -6,6 +6,7 @@
 namespace sortie {
 
 /// A straight bolt: flies along its forward axis (or lets physics fly it) and ends after its lifetime.
+/// Speed, SpeedMax and RigidbodyProjectile are set before launch; in flight, use the setters.
 class MoverBullet : public WeaponBase {
  private:
   // First, beside what the step reads: whether the body's own forward drive flies it, and at
@@ -18,6 +19,12 @@ class MoverBullet : public WeaponBase {
   float SpeedMax = 80.0f;
   float SpeedMult = 1.0f;  ///< speed gained per second while below SpeedMax
   int Lifetime = 0;        ///< whole seconds
+
+  /// In flight, change the speeds or hand the bolt to physics through these, not the fields:
+  /// a bolt at its top speed sits out the physics step, so it would not see a plain write.
+  void SetSpeed(float speed);
+  void SetSpeedMax(float speedMax);
+  void SetRigidbodyProjectile(bool byPhysics);
 
   void Start() override;
   void FixedUpdate() override;

@@ -833,10 +833,11 @@ TEST_F(Weapons, PhysicsBoltTurnsAlongItsVelocity) {
   EXPECT_GT(Vec3::Dot(b->transform()->forward(), Vec3{0, 1, 1}.Normalized()), 0.999f);
 }
 
-// Once its speed holds, a bolt is flown by its body's own forward drive. Whatever is done to it
-// between steps, each step it flies as one that sets forward * Speed itself would: along its
-// turns, at a new speed, over a velocity set meanwhile; with the velocity it had once its mover
-// stops or hands it to physics.
+// Once its speed holds, a bolt is flown by its body's own forward drive while its mover sits out
+// the physics steps. Whatever is done to it between steps, each step it flies as one that sets
+// forward * Speed itself would: along its turns, at a new speed, over a velocity set meanwhile;
+// with the velocity it had once its mover stops or hands it to physics; driven again once its
+// mover is back on.
 TEST_F(Weapons, SteadyBoltFliesAsOneThatSetsItsVelocityEachStep) {
   struct Case {
     const char* what;
@@ -846,12 +847,14 @@ TEST_F(Weapons, SteadyBoltFliesAsOneThatSetsItsVelocityEachStep) {
   const std::vector<Case> cases{
       {"left alone", [](GameObject*, MoverBullet*, Rigidbody*) {}, true},
       {"turned", [](GameObject* b, MoverBullet*, Rigidbody*) { b->transform()->SetRotation(Quat::Euler(10, 30, 0)); }, true},
-      {"faster", [](GameObject*, MoverBullet* m, Rigidbody*) { m->Speed = m->SpeedMax = 120; }, true},
-      {"below its top", [](GameObject*, MoverBullet* m, Rigidbody*) { m->Speed = 50; }, false},
-      {"higher top", [](GameObject*, MoverBullet* m, Rigidbody*) { m->SpeedMax = 100; }, false},
+      {"faster", [](GameObject*, MoverBullet* m, Rigidbody*) { m->SetSpeed(120); m->SetSpeedMax(120); }, true},
+      {"below its top", [](GameObject*, MoverBullet* m, Rigidbody*) { m->SetSpeed(50); }, false},
+      {"higher top", [](GameObject*, MoverBullet* m, Rigidbody*) { m->SetSpeedMax(100); }, false},
       {"velocity set", [](GameObject*, MoverBullet*, Rigidbody* r) { r->SetVelocity({1, 2, 3}); }, true},
-      {"flown by physics", [](GameObject*, MoverBullet* m, Rigidbody*) { m->RigidbodyProjectile = true; }, false},
+      {"flown by physics", [](GameObject*, MoverBullet* m, Rigidbody*) { m->SetRigidbodyProjectile(true); }, false},
       {"mover off", [](GameObject*, MoverBullet* m, Rigidbody*) { m->SetEnabled(false); }, false},
+      {"mover off and on", [](GameObject*, MoverBullet* m, Rigidbody*) { m->SetEnabled(false); m->SetEnabled(true); }, true},
+      {"object hidden and shown", [](GameObject* b, MoverBullet*, Rigidbody*) { b->SetActive(false); b->SetActive(true); }, true},
       {"mover gone", [this](GameObject*, MoverBullet* m, Rigidbody*) { world->Destroy(m); }, false},
   };
   for (const Case& c : cases) {
@@ -863,6 +866,7 @@ TEST_F(Weapons, SteadyBoltFliesAsOneThatSetsItsVelocityEachStep) {
     Frames(2);
     EXPECT_TRUE(body->forwardDriven()) << c.what;
     EXPECT_EQ(body->velocity(), b->transform()->forward() * 80.0f) << c.what;
+    EXPECT_EQ(mover->pausedHooks(), kHookFixedUpdate) << c.what;
     const Ref<MoverBullet> kept = mover;
     c.change(b, mover, body);
     const bool moving = c.driven || std::string(c.what) == "below its top" || std::string(c.what) == "higher top";
@@ -872,6 +876,9 @@ TEST_F(Weapons, SteadyBoltFliesAsOneThatSetsItsVelocityEachStep) {
       Frames(1);
       EXPECT_EQ(body->velocity(), moving ? b->transform()->forward() * speed : before) << c.what << " step " << step;
       EXPECT_EQ(body->forwardDriven(), c.driven) << c.what;
+      if (kept) {
+        EXPECT_EQ(kept->pausedHooks() == kHookFixedUpdate, c.driven) << c.what << " step " << step;
+      }
     }
     world->Destroy(b);
     Frames(1);
@@ -1095,6 +1102,29 @@ TEST_F(Hits, HitOnSomethingWithoutHitPointsStillDetonates) {
   d->OnTriggerEnter(box);
   Frames(1);
   EXPECT_EQ(Named("shot"), 0);
+}
+
+// A shot without a timer sits out the updates; one given a timer, before its start or once
+// flying, goes off on time.
+TEST_F(Hits, OnlyATimedShotTakesUpdates) {
+  struct Case {
+    const char* what;
+    float before, after;  // TimeActive before the start, and armed after it (0: none)
+  };
+  for (const Case& c : {Case{"none", 0, 0}, Case{"set before", 0.5f, 0}, Case{"armed in flight", 0, 0.5f}}) {
+    Damage* d = Shot();
+    d->TimeActive = c.before;
+    Frames(1);
+    const bool timed = c.before > 0 || c.after > 0;
+    EXPECT_EQ(d->pausedHooks(), c.before > 0 ? 0 : kHookUpdate) << c.what;
+    if (c.after > 0) d->ArmFuse(c.after);
+    RunUntilTime(d->timetemp + 0.45f);
+    EXPECT_EQ(Named("shot"), 1) << c.what;
+    RunUntilTime(d->timetemp + 0.52f);
+    EXPECT_EQ(Named("shot"), timed ? 0 : 1) << c.what;
+    if (!timed) world->Destroy(d->gameObject());
+    Frames(1);
+  }
 }
 
 TEST_F(Hits, TimerDetonatesAndRandomTimerFallsInItsUpperHalf) {

@@ -34,6 +34,19 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
+void Component::PauseHook(uint8_t hooks) {
+  const uint8_t fresh = hooks & ~pausedHooks_;
+  pausedHooks_ |= hooks;
+  // Before attaching, the world lists only what is not paused.
+  if (fresh && world_ && attachSeq_) world_->UnlistHooks(this, fresh);
+}
+
+void Component::ResumeHook(uint8_t hooks) {
+  const uint8_t back = hooks & pausedHooks_;
+  pausedHooks_ &= ~hooks;
+  if (back && world_ && attachSeq_) world_->RelistHooks(this, back);
+}
+
 void Component::OnMessage(std::string name, std::function<void(const MessageArg&)> handler) {
   for (Handler& h : handlers_)
     if (h.name == name) {

@@ -60,6 +60,15 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   /// Enabled and its object active in the hierarchy.
   bool isActiveAndEnabled() const;
+  /// Takes this component out of the passes of the given kHook* frame hooks until ResumeHook,
+  /// so a component with nothing to do costs its hook nothing; safe from inside the hook itself.
+  /// Not a disable: OnEnable/OnDisable, messages, timed calls and contacts go on as before.
+  void PauseHook(uint8_t hooks);
+  /// Puts paused hooks back at this component's attach-order place; a pass running now goes on
+  /// without it. A component being destroyed stays out.
+  void ResumeHook(uint8_t hooks);
+  /// The kHook* bits paused by PauseHook.
+  uint8_t pausedHooks() const { return pausedHooks_; }
   /// First component of type T on the same object, or null.
   template <class T>
   T* GetComponent() const;
@@ -104,6 +113,8 @@ class Component : public Object {
   bool destroyRequested_ = false;
   bool objectActive_ = true;  // the object's activeInHierarchy, kept here so hook passes read one object
   uint8_t hooks_ = 0;  // kHook* bits of the frame hooks its type overrides
+  uint8_t pausedHooks_ = 0;  // asked out by PauseHook
+  uint8_t unlisted_ = 0;     // of hooks_, the ones it is out of the world's lists for (paused, or waiting to rejoin)
   uint32_t typeId_ = 0;
   uint64_t attachSeq_ = 0;
   size_t hookIndex_[4] = {};  // slot in each of the world's per-hook lists

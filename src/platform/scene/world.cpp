@@ -224,8 +224,10 @@ void World::OnComponentAttached(Component* c) {
     TypeList& list = typeLists_[id];
     if (list.isA(c)) list.members.emplace_back(c);
   }
+  // Hooks paused before it was attached join when they resume.
+  c->unlisted_ = c->hooks_ & c->pausedHooks_;
   for (int h = 0; h < kHookCount; ++h)
-    if (c->hooks_ & (1u << h)) {
+    if ((c->hooks_ & ~c->unlisted_) & (1u << h)) {
       c->hookIndex_[h] = hookLists_[h].size();
       hookLists_[h].push_back(c);
     }
@@ -376,11 +378,85 @@ void World::FlushDestroys() {
 void World::Unlist(Component* c) {
   ++typeListFrees_;
   for (int h = 0; h < kHookCount; ++h)
-    if ((c->hooks_ & (1u << h)) && c->hookIndex_[h] < hookLists_[h].size() && hookLists_[h][c->hookIndex_[h]] == c) {
+    if (((c->hooks_ & ~c->unlisted_) & (1u << h)) && c->hookIndex_[h] < hookLists_[h].size() &&
+        hookLists_[h][c->hookIndex_[h]] == c) {
       hookLists_[h][c->hookIndex_[h]] = nullptr;
       firstHookHole_[h] = std::min(firstHookHole_[h], c->hookIndex_[h]);
       ++hookHoles_[h];
     }
+  c->unlisted_ = c->hooks_;
+}
+
+void World::UnlistHooks(Component* c, uint8_t hooks) {
+  const uint8_t listed = hooks & c->hooks_ & ~c->unlisted_;
+  for (int h = 0; h < kHookCount; ++h)
+    if (listed & (1u << h)) TakeOut(c, h);
+}
+
+void World::RelistHooks(Component* c, uint8_t hooks) {
+  // A component being destroyed runs no hook again; it is freed at the next safe point.
+  if (!(hooks & c->unlisted_) || c->destroyRequested_) return;
+  if (passing_) {
+    rejoins_.emplace_back(c);
+    return;
+  }
+  for (int h = 0; h < kHookCount; ++h)
+    if (hooks & c->unlisted_ & (1u << h)) PutBack(c, h);
+}
+
+void World::TakeOut(Component* c, int hook) {
+  c->unlisted_ |= static_cast<uint8_t>(1u << hook);
+  std::vector<Component*>& list = hookLists_[hook];
+  const size_t at = c->hookIndex_[hook];
+  if (at >= list.size() || list[at] != c) return;
+  // A hole like a freed one's: a running pass skips it, compaction squeezes it.
+  list[at] = nullptr;
+  firstHookHole_[hook] = std::min(firstHookHole_[hook], at);
+  ++hookHoles_[hook];
+  componentsDirty_ = true;
+}
+
+void World::PutBack(Component* c, int hook) {
+  c->unlisted_ &= static_cast<uint8_t>(~(1u << hook));
+  std::vector<Component*>& list = hookLists_[hook];
+  const uint64_t seq = c->attachSeq_;
+  // The list is in attach order once its holes are skipped: find the first place whose next
+  // listed component attached after c.
+  size_t lo = 0, hi = list.size();
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    size_t j = mid;
+    while (j < hi && !list[j]) ++j;
+    if (j == hi) hi = mid;
+    else if (list[j]->attachSeq_ < seq) lo = j + 1;
+    else hi = mid;
+  }
+  // lo follows a listed component (or is 0), so a hole to take is at lo or not beside it at all.
+  const size_t at = lo;
+  if (at < list.size() && !list[at]) {
+    --hookHoles_[hook];
+  } else {
+    // No hole beside its place: shift the run up to the next hole (or the end) along by one.
+    size_t q = at;
+    while (q < list.size() && list[q]) ++q;
+    if (q == list.size()) list.push_back(nullptr);
+    else --hookHoles_[hook];
+    for (size_t i = q; i > at; --i) {
+      list[i] = list[i - 1];
+      list[i]->hookIndex_[hook] = i;
+    }
+  }
+  list[at] = c;
+  c->hookIndex_[hook] = at;
+}
+
+void World::RunRejoins() {
+  // Moving entries of the lists calls nothing out, so the loop sees no new rejoins.
+  for (const Ref<Component>& ref : rejoins_)
+    if (Component* c = ref.Get(); c && !c->destroyRequested_)
+      for (int h = 0; h < kHookCount; ++h)
+        if ((c->unlisted_ & ~c->pausedHooks_ & c->hooks_) & (1u << h)) PutBack(c, h);
+  rejoins_.clear();
 }
 
 void World::CompactComponents() {
@@ -638,11 +714,15 @@ void World::RunHook() {
   // Components attached during the loop join it next time; they have not started yet anyway.
   const std::vector<Component*>& list = hookLists_[std::countr_zero(Hook)];
   const size_t n = list.size();
+  const uint8_t outer = passing_;
+  passing_ |= Hook;
   // A hook that flushes destroys itself compacts the list under us: stop at its end then.
   for (size_t i = 0; i < n && i < list.size(); ++i) {
     Component* c = list[i];
     if (Running(c)) (c->*Call)();
   }
+  passing_ = outer;
+  if (!outer && !rejoins_.empty()) RunRejoins();
 }
 
 void World::RunFixedStep() {

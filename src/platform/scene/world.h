@@ -160,6 +160,9 @@ class World {
   void OnActivated(GameObject* o);
   void OnDeactivated(GameObject* o);
   void QueueStart(Component* c);
+  /// PauseHook's and ResumeHook's side: out of, and back into, the given hooks' lists.
+  void UnlistHooks(Component* c, uint8_t hooks);
+  void RelistHooks(Component* c, uint8_t hooks);
   void OnTagChanged(GameObject* o, const std::string& from, const std::string& to);
   void OnNameChanged(GameObject* o, const std::string& from, const std::string& to);
   bool building() const { return buildDepth_ > 0; }
@@ -209,6 +212,9 @@ class World {
   std::vector<Component*> AllOfType(uint32_t id, bool (*isA)(const Component*)) const;
 
   void Unlist(Component* c);
+  void TakeOut(Component* c, int hook);
+  void PutBack(Component* c, int hook);
+  void RunRejoins();
 
   std::vector<GameObject*> objects_;  // owned; freed through FreeObject
   // Per frame hook, the components whose type overrides it, in attach order; freed slots are
@@ -221,6 +227,10 @@ class World {
   // squeezed only once a quarter of them is holes: a battle frees bolts every step, and
   // squeezing a thousand-long list for each few would cost more than skipping the holes.
   size_t hookHoles_[kHookCount] = {};
+  // kHook* bits of the passes running now; a component resuming meanwhile waits in rejoins_ for
+  // the passes to end, so no pass sees its list shift under it.
+  uint8_t passing_ = 0;
+  std::vector<Ref<Component>> rejoins_;
   size_t typeListFrees_ = 0;  // components freed since the type lists were last squeezed
   mutable std::vector<TypeList> typeLists_;  // by detail::TypeListId
   mutable std::vector<uint32_t> builtTypeLists_;

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/scene/world.h"
+#include "support/world_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+// Notes its id on each update and fixed update, then runs what the test gave it.
+class Tick : public Component {
+ public:
+  Tick(std::vector<int>* updates, std::vector<int>* fixed, int id, uint8_t pausedFromBirth = 0)
+      : updates_(updates), fixed_(fixed), id_(id) {
+    PauseHook(pausedFromBirth);  // before it is attached: it joins its lists only on resuming
+    OnMessage("Ping", [this] { ++pings; });
+  }
+  void Update() override {
+    updates_->push_back(id_);
+    if (duringUpdate) duringUpdate(*this);
+  }
+  void FixedUpdate() override { fixed_->push_back(id_); }
+  void OnEnable() override { ++enables; }
+  void OnDisable() override { ++disables; }
+  int id() const { return id_; }
+
+  std::function<void(Tick&)> duringUpdate;
+  int pings = 0, enables = 0, disables = 0;
+
+ private:
+  std::vector<int>* updates_;
+  std::vector<int>* fixed_;
+  int id_;
+};
+
+// Cheap repeatable numbers, so the churn is the same every run.
+struct Lcg {
+  uint32_t s = 777;
+  uint32_t Next(uint32_t n) {
+    s = s * 1664525u + 1013904223u;
+    return (s >> 8) % n;
+  }
+};
+
+class SceneHooks : public testing_support::WorldTest {
+ protected:
+  SceneHooks() { world->time.fixedDeltaTime = 1.0f / 60.0f; }  // one fixed step a frame
+  Tick* Add(GameObject* o, uint8_t pausedFromBirth = 0) {
+    return o->AddComponent<Tick>(&updates, &fixed, nextId++, pausedFromBirth);
+  }
+  std::vector<int> updates, fixed;
+  int nextId = 0;
+};
+
+// Pausing from inside a pass: what is taken out after the running component stays out, what is
+// taken out before it has already run, and what is put back waits for the next pass, where it
+// runs at its own place. Pausing is not disabling: enables, messages and timed calls go on.
+TEST_F(SceneHooks, PauseInsideThePassAndRejoinInPlace) {
+  std::vector<Tick*> t;
+  for (const char* name : {"a", "b", "c", "d", "e", "f"}) t.push_back(Add(Make(name)));
+  t[1]->PauseHook(kHookUpdate);
+  Frames(1);
+  EXPECT_EQ(updates, (std::vector<int>{0, 2, 3, 4, 5}));
+  EXPECT_EQ(fixed, (std::vector<int>{0, 1, 2, 3, 4, 5})) << "each hook is paused on its own";
+
+  t[2]->duringUpdate = [&](Tick& self) {
+    self.PauseHook(kHookUpdate);
+    t[0]->PauseHook(kHookUpdate);   // has run already
+    t[4]->PauseHook(kHookUpdate);   // would run after this one
+    t[1]->ResumeHook(kHookUpdate);  // back from the next pass
+    t[5]->PauseHook(kHookUpdate);   // out and back in one pass: runs in the next
+    t[5]->ResumeHook(kHookUpdate);
+    world->Destroy(t[3]->gameObject());
+    self.duringUpdate = nullptr;
+  };
+  updates.clear();
+  Frames(1);
+  EXPECT_EQ(updates, (std::vector<int>{0, 2}));
+  updates.clear();
+  Frames(1);
+  EXPECT_EQ(updates, (std::vector<int>{1, 5}));
+
+  for (Tick* k : {t[4], t[0], t[2]}) k->ResumeHook(kHookUpdate);
+  updates.clear();
+  fixed.clear();
+  Frames(1);
+  EXPECT_EQ(updates, (std::vector<int>{0, 1, 2, 4, 5}));
+  EXPECT_EQ(fixed, (std::vector<int>{0, 1, 2, 4, 5}));
+
+  Tick* p = t[4];
+  p->PauseHook(kHookUpdate | kHookFixedUpdate);
+  p->Invoke("Ping", 0.01f);
+  p->gameObject()->SendMessage("Ping");
+  Frames(2);
+  EXPECT_EQ(p->pings, 2);
+  EXPECT_EQ(p->enables, 1);
+  EXPECT_EQ(p->disables, 0);
+  EXPECT_EQ(p->pausedHooks(), kHookUpdate | kHookFixedUpdate);
+  p->SetEnabled(false);
+  p->SetEnabled(true);
+  EXPECT_EQ(p->pausedHooks(), kHookUpdate | kHookFixedUpdate) << "a disable and enable leave the pause be";
+  updates.clear();
+  Frames(1);
+  EXPECT_EQ(updates, (std::vector<int>{0, 1, 2, 5}));
+}
+
+// Many components coming and going while others are paused, resumed, disabled, hidden, freed or
+// pause themselves in their own update: each frame every hook runs exactly the ones that are
+// running and not paused from it, in attach order, however the lists were squeezed meanwhile.
+TEST_F(SceneHooks, PausesThroughChurnKeepAttachOrder) {
+  struct Entry {
+    Ref<Tick> tick;
+    uint8_t paused = 0;  // what the test asked for
+  };
+  std::vector<Entry> all;  // attach order
+  Lcg rng;
+  auto pick = [&]() -> Entry& { return all[rng.Next(static_cast<uint32_t>(all.size()))]; };
+  for (int frame = 0; frame < 300; ++frame) {
+    for (int i = 0; i < 6; ++i) {
+      GameObject* o = Make("o");
+      const uint8_t fromBirth = rng.Next(6) == 0 ? kHookUpdate : 0;
+      all.push_back({Add(o, fromBirth), fromBirth});
+      if (rng.Next(4) == 0) all.push_back({Add(o), 0});  // a second one on the same object
+    }
+    for (int k = 0; k < 14; ++k) {
+      Entry& e = pick();
+      Tick* t = e.tick.Get();
+      if (!t || t->destroyed()) continue;
+      const uint8_t hook = rng.Next(3) == 0 ? kHookFixedUpdate : kHookUpdate;
+      switch (rng.Next(9)) {
+        case 0: case 1: case 2:
+          t->PauseHook(hook);
+          e.paused |= hook;
+          break;
+        case 3: case 4:
+          t->ResumeHook(hook);
+          e.paused &= ~hook;
+          break;
+        case 5: t->SetEnabled(!t->enabled()); break;
+        case 6: t->gameObject()->SetActive(!t->gameObject()->activeSelf()); break;
+        case 7: world->Destroy(t->gameObject()); break;
+        case 8: world->Destroy(t); break;
+      }
+    }
+    std::vector<int> wantUpdates, wantFixed;
+    for (Entry& e : all) {
+      Tick* t = e.tick.Get();
+      if (!t || t->destroyed() || !t->isActiveAndEnabled()) continue;
+      if (!(e.paused & kHookFixedUpdate)) wantFixed.push_back(t->id());
+      if (e.paused & kHookUpdate) continue;
+      wantUpdates.push_back(t->id());
+      if (rng.Next(8) == 0) {
+        t->duringUpdate = [](Tick& self) {
+          self.PauseHook(kHookUpdate);
+          self.duringUpdate = nullptr;
+        };
+        e.paused |= kHookUpdate;
+      }
+    }
+    updates.clear();
+    fixed.clear();
+    Frames(1);
+    ASSERT_EQ(updates, wantUpdates) << "frame " << frame;
+    ASSERT_EQ(fixed, wantFixed) << "frame " << frame;
+    for (const Entry& e : all) {
+      if (Tick* t = e.tick.Get()) ASSERT_EQ(t->pausedHooks(), e.paused) << "frame " << frame;
+    }
+  }
+}
+
+}  // namespace
