@@ -619,9 +619,18 @@ TEST_F(PhysicsTest, TorqueSpinsAndFreezeRotationHoldsStill) {
   Sphere(f, 0.5f);
   Rigidbody* frozen = Body(f);
   frozen->freezeRotation = true;
+  // A bolt is moved outside Bullet; frozen, it drops a spin it is given and flies straight on.
+  GameObject* fb = Object("FrozenBolt", {10, 0, 0});
+  Sphere(fb, 0.5f, true);
+  Rigidbody* frozenBolt = Body(fb, {0, 0, 100});
+  frozenBolt->freezeRotation = true;
+  frozenBolt->SetAngularVelocity({0, 3, 0});
   spinner->AddTorque({0, 2, 0}, ForceMode::VelocityChange);
   frozen->AddTorque({0, 2, 0}, ForceMode::VelocityChange);
   Steps(10);
+  EXPECT_EQ(frozenBolt->angularVelocity(), Vec3{});
+  EXPECT_EQ(fb->transform()->rotation(), Quat{});
+  EXPECT_NEAR(fb->transform()->position().z, 20.0f, 1e-3f);
   EXPECT_NEAR(spinner->angularVelocity().y, 2.0f, 1e-4f);
   EXPECT_NEAR(platform::Quat::Angle(a->transform()->rotation(), Quat{}), 2.0f * 0.2f * platform::kRad2Deg, 0.05f);
   EXPECT_EQ(f->transform()->rotation(), Quat{});

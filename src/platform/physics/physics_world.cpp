@@ -625,7 +625,8 @@ struct PhysicsWorld::Impl {
     size_t CellOf(float x) const {
       const float t = (x - base) * scale;
       const size_t last = first.size() - 1;
-      return t > 0.0f ? (t < static_cast<float>(last) ? static_cast<size_t>(t) : last) : 0;
+      // Through a 32-bit integer: a float's conversion to a 64-bit unsigned one takes branches.
+      return t > 0.0f ? (t < static_cast<float>(last) ? static_cast<uint32_t>(t) : last) : 0;
     }
     /// A place at or before the first start not below x: every box before it starts below x.
     size_t AtOrBefore(float x) const { return first[CellOf(x)]; }
@@ -1371,8 +1372,8 @@ struct PhysicsWorld::Impl {
     Rigidbody* r = b->owner;
     Transform* t = b->transform;
     if (r->forwardDriven_ && !b->kinematic) r->velocity_ = t->forward() * r->forwardSpeed_;
-    if (b->single && !b->kinematic && !b->pending && !r->gravity_ && !(r->drag > 0.0f) && !r->freezeRotation &&
-        r->angularVelocity_ == Vec3{}) {
+    if (b->single && !b->kinematic && !b->pending && !r->gravity_ && !(r->drag > 0.0f) &&
+        (r->freezeRotation || r->angularVelocity_ == Vec3{})) {
       PushBolt(b, r, t, dt, &lightBounds[b->lightSlot]);
       return;
     }
@@ -1421,7 +1422,9 @@ struct PhysicsWorld::Impl {
   }
 
   // A bolt that only flies: the general way's numbers, without its branches.
-  static void PushBolt(Rigidbody::Body* b, const Rigidbody* r, Transform* t, float dt, SweptBounds* box) {
+  [[gnu::always_inline]] static void PushBolt(Rigidbody::Body* b, Rigidbody* r, Transform* t, float dt,
+                                              SweptBounds* box) {
+    if (r->freezeRotation) r->angularVelocity_ = Vec3{};  // as the general way leaves a frozen body
     const Vec3 start = t->position();
     const Quat rotation = t->rotation();
     const Vec3 v = r->velocity_;
