@@ -167,8 +167,12 @@ void FlightSystem::FixedUpdate() {
   } else if (FollowTarget) {
     positionTarget = Vec3::Lerp(positionTarget, PositionTarget, dt * DampingTarget);
     const platform::Transform* self = transform();
-    Vec3 n = NormalizedOrZero(self->InverseTransformPoint(positionTarget));
     Vec3 toTarget = positionTarget - self->position();
+    // A root of unit scale takes the target into its own frame by its rotation alone: the general
+    // conversion's scaling by 1 changes no bit.
+    Vec3 local = !self->parent() && self->localScale() == Vec3::One() ? self->InverseTransformDirection(toTarget)
+                                                                        : self->InverseTransformPoint(positionTarget);
+    Vec3 n = NormalizedOrZero(local);
     if (toTarget.SqrMagnitude() > 0.0f) mainRot = Quat::LookRotation(toTarget, Vec3::Up());
     bodyRot = Quat::Lerp(bodyRot, mainRot, dt * RotationSpeed * 0.01f);
     // On top of the slow blend: nose toward a target above or below, bank toward its side.

@@ -13,40 +13,12 @@ float WrapDegrees(float d) {
   return d;
 }
 
-Quat FromBasis(Vec3 xa, Vec3 ya, Vec3 za) {
-  // Columns are the rotated axes; standard matrix-to-quaternion.
-  float m00 = xa.x, m01 = ya.x, m02 = za.x;
-  float m10 = xa.y, m11 = ya.y, m12 = za.y;
-  float m20 = xa.z, m21 = ya.z, m22 = za.z;
-  float trace = m00 + m11 + m22;
-  Quat q;
-  if (trace > 0.0f) {
-    float s = std::sqrt(trace + 1.0f) * 2.0f;
-    q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
-  } else if (m00 > m11 && m00 > m22) {
-    float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f;
-    q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
-  } else if (m11 > m22) {
-    float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f;
-    q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
-  } else {
-    float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f;
-    q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
-  }
-  return q.Normalized();
-}
-
-// AngleAxis about a unit axis given as components: the same products AngleAxis forms (an axis of
-// length 1 normalises to itself), without normalising it; a zero angle skips the sine and cosine,
-// which are exactly the angle and 1 there.
-Quat UnitAxisTurn(float angleDeg, float ax, float ay, float az) {
-  float h = angleDeg * kDeg2Rad * 0.5f;
-  if (h == 0.0f) return {ax * h, ay * h, az * h, 1.0f};
-  float s = std::sin(h);
-  return {ax * s, ay * s, az * s, std::cos(h)};
-}
-
 }  // namespace
+
+void detail::SinCos(float radians, float* sine, float* cosine) {
+  *sine = std::sin(radians);
+  *cosine = std::cos(radians);
+}
 
 Quat Quat::AngleAxis(float angleDeg, Vec3 axis) {
   Vec3 n = axis.Normalized();
@@ -54,17 +26,6 @@ Quat Quat::AngleAxis(float angleDeg, Vec3 axis) {
   float h = angleDeg * kDeg2Rad * 0.5f;
   float s = std::sin(h);
   return {n.x * s, n.y * s, n.z * s, std::cos(h)};
-}
-
-Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
-  return UnitAxisTurn(yDeg, 0.0f, 1.0f, 0.0f) * UnitAxisTurn(xDeg, 1.0f, 0.0f, 0.0f) *
-         UnitAxisTurn(zDeg, 0.0f, 0.0f, 1.0f);
-}
-
-Quat Quat::Normalized() const {
-  float l = std::sqrt(x * x + y * y + z * z + w * w);
-  if (l < 1e-9f) return Identity();
-  return {x / l, y / l, z / l, w / l};
 }
 
 Vec3 Quat::EulerAngles() const {
@@ -86,19 +47,6 @@ Vec3 Quat::EulerAngles() const {
   return {WrapDegrees(ex * kRad2Deg), WrapDegrees(ey * kRad2Deg), WrapDegrees(ez * kRad2Deg)};
 }
 
-Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
-  Vec3 f = forward.Normalized();
-  if (f.SqrMagnitude() == 0.0f) return Identity();
-  Vec3 r = Vec3::Cross(up, f);
-  if (r.SqrMagnitude() < 1e-10f) {
-    // Forward parallel to up: pick any perpendicular right axis.
-    r = Vec3::Cross(std::fabs(f.y) < 0.9f ? Vec3::Up() : Vec3::Forward(), f);
-  }
-  r = r.Normalized();
-  Vec3 u = Vec3::Cross(f, r);
-  return FromBasis(r, u, f);
-}
-
 Quat Quat::FromToRotation(Vec3 from, Vec3 to) {
   Vec3 a = from.Normalized(), b = to.Normalized();
   if (a.SqrMagnitude() == 0.0f || b.SqrMagnitude() == 0.0f) return Identity();
@@ -111,13 +59,6 @@ Quat Quat::FromToRotation(Vec3 from, Vec3 to) {
   }
   Vec3 c = Vec3::Cross(a, b);
   return Quat{c.x, c.y, c.z, 1.0f + d}.Normalized();
-}
-
-Quat Quat::Lerp(Quat a, Quat b, float t) {
-  t = Clamp01(t);
-  if (Dot(a, b) < 0.0f) b = {-b.x, -b.y, -b.z, -b.w};
-  return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-              a.w + (b.w - a.w) * t}.Normalized();
 }
 
 Quat Quat::Slerp(Quat a, Quat b, float t) {
