@@ -610,8 +610,12 @@ struct PhysicsWorld::Impl {
   struct StartTable {
     std::vector<uint32_t> first;
     float base = 0.0f, scale = 0.0f;
+    uint32_t last = 0;  // the last cell, and as a float: converting a size_t to one takes branches
+    float lastAsFloat = 0.0f;
     void Build(const float* starts, size_t n) {
       const size_t cells = std::clamp<size_t>(std::bit_ceil(4 * n), 16, 4096);
+      last = static_cast<uint32_t>(cells - 1);
+      lastAsFloat = static_cast<float>(last);
       base = starts[0];
       const float span = starts[n - 1] - base;
       scale = span > 0.0f ? static_cast<float>(cells) / span : 0.0f;
@@ -624,9 +628,7 @@ struct PhysicsWorld::Impl {
     }
     size_t CellOf(float x) const {
       const float t = (x - base) * scale;
-      const size_t last = first.size() - 1;
-      // Through a 32-bit integer: a float's conversion to a 64-bit unsigned one takes branches.
-      return t > 0.0f ? (t < static_cast<float>(last) ? static_cast<uint32_t>(t) : last) : 0;
+      return t > 0.0f ? (t < lastAsFloat ? static_cast<uint32_t>(t) : last) : 0;
     }
     /// A place at or before the first start not below x: every box before it starts below x.
     size_t AtOrBefore(float x) const { return first[CellOf(x)]; }
