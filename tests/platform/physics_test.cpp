@@ -597,10 +597,21 @@ TEST_F(PhysicsTest, ForwardDriveFliesAlongTheBodysOwnAxis) {
     Steps(1);
     EXPECT_EQ(body->velocity(), o->transform()->forward() * 10.0f) << kind;  // the set velocity gave way
     EXPECT_NEAR(o->transform()->position().x, 10.0f * W().time.fixedDeltaTime, 1e-5f) << kind;
-    // A turn is followed from the next step on.
+    // A turn is followed from the next step on, however it is made: the transform set between
+    // steps, the body turned at once, a new speed, or a velocity set and then a step held still.
     o->transform()->SetRotation(Quat::Euler(0, 0, 0));
     Steps(1);
     EXPECT_EQ(body->velocity(), o->transform()->forward() * 10.0f) << kind;
+    Steps(1);
+    body->MoveRotation(Quat::Euler(0, -90, 0));
+    Steps(1);
+    EXPECT_EQ(body->velocity(), o->transform()->forward() * 10.0f) << kind;
+    body->SetForwardSpeed(20.0f);
+    Steps(1);
+    EXPECT_EQ(body->velocity(), o->transform()->forward() * 20.0f) << kind;
+    body->SetVelocity({0, 0, 3});
+    Steps(1);
+    EXPECT_EQ(body->velocity(), o->transform()->forward() * 20.0f) << kind;
     // Stopped, it keeps what it is given.
     body->StopForwardDrive();
     body->SetVelocity({1, 0, 0});

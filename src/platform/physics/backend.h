@@ -105,6 +105,8 @@ struct alignas(64) Rigidbody::Body {
     light = on;
     owner->light_ = VelocitiesHeld();
   }
+  /// Its pose was set from outside the light bodies' pass: the drive's last velocity may not hold.
+  void ForgetDrive() const { owner->driveHeld_ = false; }
   Vec3 lastPosition{};  ///< transform pose after the last write-back or push
   Quat lastRotation{};
   Vec3 preVelocity{};   ///< linear velocity going into the last step

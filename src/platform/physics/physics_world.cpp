@@ -231,6 +231,16 @@ void SortAlongX(std::vector<XKey>* items, std::vector<XKey>* scratch) {
   }
 }
 
+// Equal to the bit, where == would take -0 for 0; two 8-byte words, so it stays inline.
+bool SameBits(const Quat& a, const Quat& b) {
+  uint64_t a0, a1, b0, b1;
+  std::memcpy(&a0, &a.x, 8);
+  std::memcpy(&a1, &a.z, 8);
+  std::memcpy(&b0, &b.x, 8);
+  std::memcpy(&b1, &b.z, 8);
+  return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
 // Bullet damping d scales velocity by (1 - d)^dt; pick d so a step scales it by 1 / (1 + drag dt).
 float DampingFor(float drag, float dt) {
   if (drag <= 0.0f || dt <= 0.0f) return 0.0f;
@@ -848,6 +858,7 @@ struct PhysicsWorld::Impl {
       const Transform* t = b->object->transform();
       b->lastPosition = t->position();
       b->lastRotation = t->rotation();
+      b->ForgetDrive();
       UpdateFlags(p);
       b->listedLight = true;
       b->lightSlot = static_cast<uint32_t>(lights.size());
@@ -1069,6 +1080,7 @@ struct PhysicsWorld::Impl {
     const Transform* t = o->transform();
     b->lastPosition = t->position();
     b->lastRotation = t->rotation();
+    b->ForgetDrive();
     b->SetLight(false);  // the Rigidbody holds the velocities until Bullet's body is made
     b->proxy.body = b;
     b->proxy.stepStart = b->proxy.stepEnd = b->proxy.sweepEnd = b->lastPosition;
@@ -1293,7 +1305,17 @@ struct PhysicsWorld::Impl {
         changedLights.push_back(b);
         continue;
       }
-      PushLight(b, dt);
+      Rigidbody* r = b->owner;
+      if (FliesOnly(*b, *r)) {
+        // Most light bodies are bolts: their move here, the rest through the general way.
+        Transform* t = b->transform;
+        if (r->forwardDriven_)
+          r->velocity_ = r->driveHeld_ && SameBits(t->rotation(), b->lastRotation) ? b->preVelocity
+                                                                                    : t->forward() * r->forwardSpeed_;
+        PushBolt(b, r, t, dt, &lightBounds[i]);
+      } else {
+        PushLight(b, dt);
+      }
     }
     // In body order, as before any light body moved: a collider that changes kind takes a new
     // serial, and serials order the contacts.
@@ -1374,8 +1396,8 @@ struct PhysicsWorld::Impl {
     Rigidbody* r = b->owner;
     Transform* t = b->transform;
     if (r->forwardDriven_ && !b->kinematic) r->velocity_ = t->forward() * r->forwardSpeed_;
-    if (b->single && !b->kinematic && !b->pending && !r->gravity_ && !(r->drag > 0.0f) &&
-        (r->freezeRotation || r->angularVelocity_ == Vec3{})) {
+    r->driveHeld_ = false;
+    if (FliesOnly(*b, *r)) {
       PushBolt(b, r, t, dt, &lightBounds[b->lightSlot]);
       return;
     }
@@ -1423,6 +1445,12 @@ struct PhysicsWorld::Impl {
     b->lastRotation = t->rotation();
   }
 
+  // One sphere, and nothing but its velocity moves it: no force, gravity, drag or spin.
+  static bool FliesOnly(const Rigidbody::Body& b, const Rigidbody& r) {
+    return b.single && !b.kinematic && !b.pending && !r.gravity_ && !(r.drag > 0.0f) &&
+           (r.freezeRotation || r.angularVelocity_ == Vec3{});
+  }
+
   // A bolt that only flies: the general way's numbers, without its branches.
   [[gnu::always_inline]] static void PushBolt(Rigidbody::Body* b, Rigidbody* r, Transform* t, float dt,
                                               SweptBounds* box) {
@@ -1440,6 +1468,7 @@ struct PhysicsWorld::Impl {
     if (rotation != b->lastRotation) t->SetRotation(rotation);
     b->lastPosition = t->position();
     b->lastRotation = t->rotation();
+    r->driveHeld_ = r->forwardDriven_ && SameBits(b->lastRotation, rotation);
   }
 
   // Box around a light body's spheres at two poses.
@@ -2012,6 +2041,7 @@ void TeleportBody(Rigidbody::Body& b) {
   const Transform* t = b.object->transform();
   b.lastPosition = t->position();
   b.lastRotation = t->rotation();
+  b.ForgetDrive();
   btRigidBody* rb = b.rb.get();
   if (b.light || !rb) {
     if (b.light && b.listedLight) {

@@ -46,9 +46,13 @@ class Rigidbody final : public Component {
   void SetForwardSpeed(float speed) {
     forwardSpeed_ = speed;
     forwardDriven_ = true;
+    driveHeld_ = false;
   }
   /// Back to a velocity of its own: the last one the drive gave.
-  void StopForwardDrive() { forwardDriven_ = false; }
+  void StopForwardDrive() {
+    forwardDriven_ = false;
+    driveHeld_ = false;
+  }
   bool forwardDriven() const { return forwardDriven_; }
   /// Radians per second about a world axis.
   Vec3 angularVelocity() const;
@@ -98,6 +102,9 @@ class Rigidbody final : public Component {
   bool kinematic_ = false;
   bool gravity_ = true;
   bool forwardDriven_ = false;
+  // The last step's drive gave the body's pre-step velocity from the rotation it had when the
+  // step ended: while the rotation stays, so does the drive's velocity.
+  bool driveHeld_ = false;
   float forwardSpeed_ = 0.0f;
   Vec3 velocity_{};
   Vec3 angularVelocity_{};
