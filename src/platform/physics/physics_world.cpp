@@ -1754,6 +1754,8 @@ struct PhysicsWorld::Impl {
   // make every search start far back; each light body searches each tier from its box's start
   // less the tier's widest box.
   void LightSolidPairs() {
+    // Nothing to look up for: a battle holding its fire, a scene between shots.
+    if (std::none_of(lights.begin(), lights.end(), [](const Rigidbody::Body* b) { return b != nullptr; })) return;
     for (std::vector<XKey>& tier : solidTierKeys) tier.clear();
     solids.clear();
     const btCollisionObjectArray& objects = dynamics.getCollisionObjectArray();
