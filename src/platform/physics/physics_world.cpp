@@ -545,6 +545,12 @@ struct PhysicsWorld::Impl {
   // light bodies are synced and moved in one pass of their own, with the colliders on their object.
   static constexpr uint8_t kNotLight = 0, kLightListed = 1, kLightBare = 2;  // bare: no colliders
   std::vector<uint8_t> bodyLight;    // by body index
+  size_t bareLights = 0;             // how many of them are kLightBare
+  void SetBodyLight(size_t index, uint8_t kind) {
+    if (bodyLight[index] == kLightBare) --bareLights;
+    if (kind == kLightBare) ++bareLights;
+    bodyLight[index] = kind;
+  }
   std::vector<uint8_t> shapeFused;   // by shape index
   std::vector<Rigidbody::Body*> rebuilt;  // by the last FlushDirty
   std::vector<Collider::Shape*> changing;
@@ -836,7 +842,7 @@ struct PhysicsWorld::Impl {
     b->SetLight(light);
     p.light = b->light;
     b->mixed = !solids.empty() && !triggers.empty();
-    bodyLight[b->index] = !b->light ? kNotLight : p.members.empty() ? kLightBare : kLightListed;
+    SetBodyLight(b->index, !b->light ? kNotLight : p.members.empty() ? kLightBare : kLightListed);
     for (Collider::Shape* s : b->colliders) shapeFused[s->index] = b->light && s->transform == b->transform;
     if (b->light && b->colliders.size() == 1 && shapeFused[b->colliders[0]->index] &&
         b->colliders[0]->local.position == Vec3{}) {
@@ -1112,9 +1118,10 @@ struct PhysicsWorld::Impl {
       else AttachStatic(s);
     }
     bodies[b->index] = bodies.back();
-    bodyLight[b->index] = bodyLight.back();
+    SetBodyLight(b->index, bodyLight.back());
     bodies[b->index]->index = b->index;
     bodies.pop_back();
+    SetBodyLight(bodies.size(), kNotLight);  // the last slot, about to go
     bodyLight.pop_back();
     r->body_ = nullptr;
     r->light_ = false;
@@ -1323,8 +1330,9 @@ struct PhysicsWorld::Impl {
               [](const Rigidbody::Body* x, const Rigidbody::Body* y) { return x->index < y->index; });
     for (Rigidbody::Body* b : changedLights) ApplyLightSettings(b);
     // Light bodies without colliders move too, though nothing can meet them.
-    for (size_t i = 0; i < bodies.size(); ++i)
-      if (bodyLight[i] == kLightBare && !bodies[i]->dirty) PushLight(bodies[i], dt);
+    if (bareLights > 0)  // most scenes have none
+      for (size_t i = 0; i < bodies.size(); ++i)
+        if (bodyLight[i] == kLightBare && !bodies[i]->dirty) PushLight(bodies[i], dt);
   }
 
   bool LightSettingsChanged(const Rigidbody::Body& b) const {
@@ -1463,7 +1471,7 @@ struct PhysicsWorld::Impl {
     PhysicsProxy& px = b->proxy;
     px.stepStart = start;
     px.stepEnd = px.sweepEnd = end;
-    SweptBox(*b, start, rotation, end, rotation, &box->lo, &box->hi);
+    SphereSweptBox(start, end, b->singleRadius, &box->lo, &box->hi);
     t->SetPosition(end);
     if (rotation != b->lastRotation) t->SetRotation(rotation);
     b->lastPosition = t->position();
@@ -1471,16 +1479,19 @@ struct PhysicsWorld::Impl {
     r->driveHeld_ = r->forwardDriven_ && SameBits(b->lastRotation, rotation);
   }
 
+  // A bolt's: one sphere on the body's origin. Same operations as the general loop below,
+  // unrolled into locals so they stay in registers.
+  static void SphereSweptBox(const Vec3& a, const Vec3& b, float rad, Vec3* lo, Vec3* hi) {
+    *lo = Vec3{std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)} - Vec3{rad, rad, rad};
+    *hi = Vec3{std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)} + Vec3{rad, rad, rad};
+  }
+
   // Box around a light body's spheres at two poses.
   static void SweptBox(const Rigidbody::Body& body, const Vec3& a, const Quat& qa, const Vec3& b, const Quat& qb,
                        Vec3* lo, Vec3* hi) {
     const PhysicsProxy& px = body.proxy;
     if (body.single) {
-      // A bolt: one sphere on the body's origin. Same operations as the loop below, unrolled
-      // into locals so they stay in registers.
-      const float rad = body.singleRadius;
-      *lo = Vec3{std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)} - Vec3{rad, rad, rad};
-      *hi = Vec3{std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)} + Vec3{rad, rad, rad};
+      SphereSweptBox(a, b, body.singleRadius, lo, hi);
       return;
     }
     *lo = {1e30f, 1e30f, 1e30f};
