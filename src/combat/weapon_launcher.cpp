@@ -182,7 +182,6 @@ bool WeaponLauncher::AcquireTarget(Sighting* picked) {
   const float loose2 = loose * loose;
   platform::World& w = *world();
   GameObject* pick = nullptr;
-  Vec3 pickPosition;
   for (const std::string& tag : TargetTag) {
     // The tag's objects and positions as they are now, shared by every launcher that scans it
     // until something moves or changes.
@@ -192,6 +191,7 @@ bool WeaponLauncher::AcquireTarget(Sighting* picked) {
     // order, so the same floats. Each lane keeps its nearest qualifier, the first of equals;
     // the lanes' picks then give the scan's: the nearest, the first listed of equals.
     platform::Float4 best = platform::Float4{} + kScanStartDistance;
+    platform::Float4 bestAlignment{};
     platform::Int4 bestAt = platform::Int4{} - 1;
     const platform::Int4 lanes{0, 1, 2, 3};
     for (size_t k = 0; k < count; k += 4) {
@@ -216,6 +216,7 @@ bool WeaponLauncher::AcquireTarget(Sighting* picked) {
       // The padding past the end never counts.
       const auto better = (distance < best) & (distance < range) & (alignment >= cone) & (at < static_cast<int32_t>(count));
       best = better ? distance : best;
+      bestAlignment = better ? alignment : bestAlignment;
       bestAt = better ? at : bestAt;
     }
     // Each tag starts over, so the last tag with a candidate decides.
@@ -225,15 +226,13 @@ bool WeaponLauncher::AcquireTarget(Sighting* picked) {
       if (win < 0 || best[lane] < best[win] || (best[lane] == best[win] && bestAt[lane] < bestAt[win])) win = lane;
     }
     if (win >= 0) {
-      const auto at = static_cast<size_t>(bestAt[win]);
-      pick = candidates.objects[at];
-      pickPosition = candidates.position(at);
+      pick = candidates.objects[static_cast<size_t>(bestAt[win])];
+      picked->distance = best[win];
+      picked->alignment = bestAlignment[win];
     }
   }
   if (!pick) return false;
   target = pick;
-  // How the upkeep sees the pick, from the same positions.
-  *picked = Sight(here, forward, pickPosition);
   return true;
 }
 
@@ -277,6 +276,11 @@ void WeaponLauncher::PlayOnce(const platform::AudioClipRef& clip) {
 void WeaponLauncher::OnGUI() {
   // Markers are only seen in the repaint pass; without the HUD there is nothing to draw.
   if (!Seeker || !ShowHUD || !world()->gui.repainting()) return;
+  DrawMarkers();
+}
+
+// Apart from OnGUI, so the many launchers without a HUD return before this one's register saves.
+[[gnu::noinline]] void WeaponLauncher::DrawMarkers() {
   if (GameObject* locked = target.Get()) DrawTargetLockon(locked->transform(), true);
   const Vec3 here = transform()->position();
   const Vec3 forward = transform()->forward();

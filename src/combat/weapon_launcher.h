@@ -81,11 +81,14 @@ class WeaponLauncher : public WeaponBase {
 
  private:
   void Spin();
-  /// Scans the target tags; on a pick, also says how it lies from here.
+  /// Scans the target tags; on a pick, also gives its distance and alignment as the scan
+  /// measured them (the same floats Sight gives; the direction is left unset).
   bool AcquireTarget(Sighting* picked);
   /// Drops a lock gone out of range or cone; `fresh` is the sighting of a lock just taken.
   void KeepLock(const Sighting* fresh);
   void UpdateReload();
+  /// The locked marker and the in-cone markers of every target tag.
+  void DrawMarkers();
   void PlayOnce(const platform::AudioClipRef& clip);
   platform::Transform* FirePoint(const std::vector<platform::Ref<platform::Transform>>& points, int index);
   std::vector<platform::GameObject*> marked_;  ///< in-cone markers of one tag, kept for its capacity
