@@ -343,10 +343,26 @@ class SimWorld final : public btDiscreteDynamicsWorld {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
       if (body->isStaticOrKinematicObject()) continue;
-      body->applyDamping(timeStep);
+      Damp(body, timeStep);
       Predict(body, timeStep, &body->getInterpolationWorldTransform());
     }
   }
+
+  // Bullet's damping, (1 - d)^dt on each velocity, with the last powers kept: most bodies
+  // share their damping. Our bodies never ask for Bullet's additional damping.
+  void Damp(btRigidBody* body, btScalar timeStep) {
+    const btScalar linear = body->getLinearDamping(), angular = body->getAngularDamping();
+    if (linear != dampedLinear_ || angular != dampedAngular_ || timeStep != dampedStep_) {
+      dampedLinear_ = linear;
+      dampedAngular_ = angular;
+      dampedStep_ = timeStep;
+      linearFactor_ = btPow(btScalar(1) - linear, timeStep);
+      angularFactor_ = btPow(btScalar(1) - angular, timeStep);
+    }
+    body->setLinearVelocity(body->getLinearVelocity() * linearFactor_);
+    body->setAngularVelocity(body->getAngularVelocity() * angularFactor_);
+  }
+  btScalar dampedLinear_ = -1, dampedAngular_ = -1, dampedStep_ = -1, linearFactor_ = 1, angularFactor_ = 1;
 
   // A body that does not spin only travels. Its rotation stays exactly as it was set rather
   // than going through a quaternion and back, which would move it by a rounding step.
