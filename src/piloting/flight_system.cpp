@@ -7,6 +7,7 @@
 #include "missions/mission_state.h"
 #include "piloting/weapon_set.h"
 #include "platform/log.h"
+#include "platform/math/float4.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
@@ -180,7 +181,11 @@ void FlightSystem::FixedUpdate() {
     body->MoveRotation(bodyRot);
   }
 
-  Vec3 v = (bodyRot * Vec3::Forward()) * (base + MoveSpeed);
+  // Scaled as one four-lane product (the same per-component products), so the velocity goes to the
+  // body's setter in registers rather than reassembled through memory, which stalled the load.
+  const Vec3 heading = bodyRot * Vec3::Forward();
+  const platform::Float4 scaled = platform::Float4{heading.x, heading.y, heading.z, 0.0f} * (base + MoveSpeed);
+  Vec3 v{scaled[0], scaled[1], scaled[2]};
   if (DirectVelocity)
     body->SetVelocity(v);
   else

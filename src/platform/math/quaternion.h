@@ -35,9 +35,15 @@ struct Quat {
 
   Quat Inverse() const { return {-x, -y, -z, w}; }
   Quat Normalized() const {
-    float l = std::sqrt(x * x + y * y + z * z + w * w);
+    float a = x, b = y, c = z, d = w;
+#if defined(__SSE__)
+    // Kept as four lone floats: packed into one register, a quaternion handed over in two halves
+    // went through the stack and stalled the load that read it back whole.
+    __asm__("" : "+x"(a), "+x"(b), "+x"(c), "+x"(d));
+#endif
+    float l = std::sqrt(a * a + b * b + c * c + d * d);
     if (l < 1e-9f) return Identity();
-    return {x / l, y / l, z / l, w / l};
+    return {a / l, b / l, c / l, d / l};
   }
   /// Euler angles in degrees, each in [0, 360).
   Vec3 EulerAngles() const;
