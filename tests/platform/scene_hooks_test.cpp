@@ -165,11 +165,80 @@ TEST_F(SceneHooks, PausesThroughChurnKeepAttachOrder) {
     updates.clear();
     fixed.clear();
     Frames(1);
+    const size_t count = world->objectCount();  // before objects() squeezes out the frees
+    ASSERT_EQ(count, world->objects().size()) << "frame " << frame;
     ASSERT_EQ(updates, wantUpdates) << "frame " << frame;
     ASSERT_EQ(fixed, wantFixed) << "frame " << frame;
     for (const Entry& e : all) {
-      if (Tick* t = e.tick.Get()) ASSERT_EQ(t->pausedHooks(), e.paused) << "frame " << frame;
+      if (Tick* t = e.tick.Get()) {
+        ASSERT_EQ(t->pausedHooks(), e.paused) << "frame " << frame;
+      }
     }
+  }
+}
+
+// [SECTION] lists by type and deferred frees
+
+class Sensor : public Component {};
+class Radar : public Sensor {};
+class Beacon : public Component {};
+
+// Which lookup lists a component joins is worked out once per type: a list built after a type
+// was first placed still takes the next ones of that type, and a type placed before still
+// misses a list it does not belong to.
+TEST_F(SceneHooks, TypeListsTakeEveryComponentOfTheirTypeWhenTheyWereBuilt) {
+  Radar* r1 = Make("a")->AddComponent<Radar>();
+  EXPECT_EQ(world->FindObjectsOfType<Radar>(), (std::vector<Radar*>{r1}));
+  Radar* r2 = Make("b")->AddComponent<Radar>();
+  Beacon* b1 = Make("c")->AddComponent<Beacon>();
+  EXPECT_EQ(world->FindObjectsOfType<Sensor>(), (std::vector<Sensor*>{r1, r2}));
+  Radar* r3 = Make("d")->AddComponent<Radar>();
+  Beacon* b2 = Make("e")->AddComponent<Beacon>();
+  EXPECT_EQ(world->FindObjectsOfType<Radar>(), (std::vector<Radar*>{r1, r2, r3}));
+  EXPECT_EQ(world->FindObjectsOfType<Sensor>(), (std::vector<Sensor*>{r1, r2, r3}));
+  EXPECT_EQ(world->FindObjectsOfType<Beacon>(), (std::vector<Beacon*>{b1, b2}));
+  Sensor* s1 = Make("f")->AddComponent<Sensor>();
+  EXPECT_EQ(world->FindObjectsOfType<Sensor>(), (std::vector<Sensor*>{r1, r2, r3, s1}));
+  EXPECT_EQ(world->FindObjectsOfType<Radar>().size(), 3u);
+}
+
+// Destroys other objects from its own destroy hook, and frees them there and then.
+class Chain : public Component {
+ public:
+  Chain(std::vector<std::string>* out, std::string label) : out_(out), label_(std::move(label)) {}
+  void OnDestroy() override {
+    out_->push_back(label_);
+    for (const Ref<GameObject>& n : next) world()->Destroy(n.Get());
+    if (flushNow) world()->FlushDestroys();
+  }
+  std::vector<Ref<GameObject>> next;
+  bool flushNow = false;
+
+ private:
+  std::vector<std::string>* out_;
+  std::string label_;
+};
+
+// A free may destroy more, and may flush from inside its hook while others of its batch wait:
+// every object goes once, in order.
+TEST_F(SceneHooks, FreesThatDestroyAndFlushFromTheirHooksFreeEachObjectOnce) {
+  std::vector<std::string> freed;
+  for (int round = 0; round < 3; ++round) {
+    freed.clear();
+    std::vector<Chain*> c;
+    for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"})
+      c.push_back(Make(name)->AddComponent<Chain>(&freed, name));
+    // a, b and c go in one batch; b frees d to h from its hook, where h queues i to k.
+    for (size_t k = 3; k < 8; ++k) c[1]->next.emplace_back(c[k]->gameObject());
+    c[1]->flushNow = true;
+    for (size_t k = 8; k < 11; ++k) c[7]->next.emplace_back(c[k]->gameObject());
+    c[0]->next.emplace_back(c[5]->gameObject());  // already on its way when b frees it
+    for (size_t k : {0, 1, 2}) world->Destroy(c[k]->gameObject());
+    Frames(1);
+    EXPECT_EQ(freed, (std::vector<std::string>{"a", "b", "f", "d", "e", "g", "h", "i", "j", "k", "c"})) << "round " << round;
+    const size_t count = world->objectCount();
+    EXPECT_EQ(count, world->objects().size());
+    EXPECT_EQ(count, 0u);
   }
 }
 

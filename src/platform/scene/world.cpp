@@ -24,8 +24,13 @@ World::World(uint64_t seed) : random(seed), physics_(std::make_unique<PhysicsWor
 }
 
 World::~World() {
+  // As a Destroy of every root: the whole tree reads as destroyed to the teardown's hooks, and a
+  // component resuming a hook from one is not put back in a list about to go.
   for (GameObject* o : objects_)
-    if (o && !o->transform()->parent()) o->destroyRequested_ = true;
+    if (o) {
+      o->destroyRequested_ = true;
+      for (auto& c : o->components_) c->destroyRequested_ = true;
+    }
   destroyQueue_.clear();
   for (GameObject* o : objects_)
     if (o && !o->transform()->parent()) destroyQueue_.emplace_back(o);
@@ -220,9 +225,18 @@ void World::AwakeTree(GameObject* o) {
 
 void World::OnComponentAttached(Component* c) {
   c->attachSeq_ = ++attachSeq_;
-  for (uint32_t id : builtTypeLists_) {
-    TypeList& list = typeLists_[id];
-    if (list.isA(c)) list.members.emplace_back(c);
+  if (!builtTypeLists_.empty()) {
+    // Which lists a component joins depends only on its type: asked once per type (a bolt's
+    // components would otherwise ask every list in turn, every shot).
+    if (c->typeId_ >= listsOfType_.size()) listsOfType_.resize(c->typeId_ + 1);
+    ListsOfType& of = listsOfType_[c->typeId_];
+    if (of.built != builtTypeLists_.size() || c->typeId_ == 0) {
+      of.ids.clear();
+      for (uint32_t id : builtTypeLists_)
+        if (typeLists_[id].isA(c)) of.ids.push_back(id);
+      of.built = c->typeId_ == 0 ? SIZE_MAX : builtTypeLists_.size();
+    }
+    for (uint32_t id : of.ids) typeLists_[id].members.emplace_back(c);
   }
   // Hooks paused before it was attached join when they resume.
   c->unlisted_ = c->hooks_ & c->pausedHooks_;
@@ -289,11 +303,7 @@ void World::QueueStart(Component* c) {
 void World::Destroy(GameObject* object, float delay) {
   if (!object || object->destroyRequested_) return;
   if (delay > 0.0f) {
-    Timer t;
-    t.due = time.time + delay;
-    t.seq = ++timerSeq_;
-    t.destroyTarget = object;
-    AddTimer(std::move(t));
+    NewTimer(time.time + delay).destroyTarget = object;
     return;
   }
   // The subtree goes with it: lookups stop finding children at once.
@@ -337,6 +347,7 @@ void World::FreeObject(GameObject* o) {
   for (auto& owned : o->components_) Unlist(owned.get());
   objects_[o->worldIndex_] = nullptr;
   firstObjectHole_ = std::min(firstObjectHole_, o->worldIndex_);
+  ++objectHoles_;
   if (ObjectList* l = o->tagList_; l && o->tagIndex_ < l->items.size() && l->items[o->tagIndex_] == o)
     LeaveHole(*l, o->tagIndex_, tagsWithHoles_);
   if (ObjectList* l = o->nameList_; l && o->nameIndex_ < l->items.size() && l->items[o->nameIndex_] == o)
@@ -351,8 +362,11 @@ void World::FlushDestroys() {
   if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
   // Freeing runs OnDestroy hooks, which may destroy more: loop until quiet.
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-    auto comps = std::move(componentDestroyQueue_);
-    componentDestroyQueue_.clear();
+    // The queues swap with kept lists, so a battle's flushes do not regrow them from nothing;
+    // a flush from inside a hook below finds the kept ones taken and starts its own.
+    std::vector<Ref<Component>> comps = std::move(spareComponentQueue_);
+    comps.clear();
+    comps.swap(componentDestroyQueue_);
     for (auto& ref : comps) {
       Component* c = ref.Get();
       if (!c) continue;
@@ -367,10 +381,15 @@ void World::FlushDestroys() {
                              [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
       if (it != o->components_.end()) o->components_.erase(it);
     }
-    auto objs = std::move(destroyQueue_);
-    destroyQueue_.clear();
+    comps.clear();
+    if (comps.capacity() > spareComponentQueue_.capacity()) spareComponentQueue_ = std::move(comps);
+    std::vector<Ref<GameObject>> objs = std::move(spareDestroyQueue_);
+    objs.clear();
+    objs.swap(destroyQueue_);
     for (auto& ref : objs)
       if (GameObject* o = ref.Get()) FreeObject(o);
+    objs.clear();
+    if (objs.capacity() > spareDestroyQueue_.capacity()) spareDestroyQueue_ = std::move(objs);
   }
   CompactComponents();
 }
@@ -482,6 +501,15 @@ void World::CompactComponents() {
     typeListFrees_ = 0;
     for (uint32_t id : builtTypeLists_) std::erase_if(typeLists_[id].members, [](const Ref<Component>& r) { return !r; });
   }
+  // Squeezing moves every object after the first hole, a cache miss each in a busy scene:
+  // objects() squeezes on demand, the frame only once a quarter are holes.
+  if (objectHoles_ * 4 >= objects_.size()) SqueezeObjects();
+  std::erase_if(uiElements_, [](const Ref<Component>& r) { return !r; });
+  SqueezeLists(tagsWithHoles_, &GameObject::tagIndex_);
+  SqueezeLists(namesWithHoles_, &GameObject::nameIndex_);
+}
+
+void World::SqueezeObjects() const {
   size_t w = std::min(firstObjectHole_, objects_.size());
   for (size_t r = w; r < objects_.size(); ++r)
     if (GameObject* o = objects_[r]) {
@@ -490,9 +518,7 @@ void World::CompactComponents() {
     }
   objects_.resize(w);
   firstObjectHole_ = SIZE_MAX;
-  std::erase_if(uiElements_, [](const Ref<Component>& r) { return !r; });
-  SqueezeLists(tagsWithHoles_, &GameObject::tagIndex_);
-  SqueezeLists(namesWithHoles_, &GameObject::nameIndex_);
+  objectHoles_ = 0;
 }
 
 // [SECTION] lookups
@@ -603,20 +629,22 @@ std::vector<Component*> World::AllOfType(uint32_t id, bool (*isA)(const Componen
 // [SECTION] timed calls
 
 void World::ScheduleTimer(Component* c, std::string name, float delay, float interval, bool repeating) {
-  Timer t;
-  t.due = time.time + std::max(0.0f, delay);
-  t.seq = ++timerSeq_;
+  Timer& t = NewTimer(time.time + std::max(0.0f, delay));
   t.component = c;
   t.name = std::move(name);
   t.interval = interval;
   t.repeating = repeating && interval > 0.0f;
-  AddTimer(std::move(t));
 }
 
-void World::AddTimer(Timer t) {
-  dueHeap_.emplace_back(t.due, t.seq);
+World::Timer& World::NewTimer(float due) {
+  // Made in place: every bolt's lifetime is one of these.
+  const uint64_t seq = ++timerSeq_;
+  dueHeap_.emplace_back(due, seq);
   std::push_heap(dueHeap_.begin(), dueHeap_.end(), std::greater<>{});
-  timers_.push_back(std::move(t));
+  Timer& t = timers_.emplace_back();
+  t.due = due;
+  t.seq = seq;
+  return t;
 }
 
 void World::CancelTimer(Timer& t) {
@@ -807,7 +835,7 @@ std::shared_ptr<SceneLoad> World::LoadSceneAsync(std::string_view name) {
 
 void World::ClearScene() {
   // OnDestroy hooks may spawn objects (an explosion on death); sweep until nothing is left.
-  for (int round = 0; round < 8 && !objects_.empty(); ++round) {
+  for (int round = 0; round < 8 && objectCount() > 0; ++round) {
     std::vector<GameObject*> roots;
     for (GameObject* o : objects_)
       if (o && !o->transform()->parent() && !o->destroyRequested_) roots.push_back(o);

@@ -102,8 +102,11 @@ class World {
   template <class T>
   std::vector<T*> FindObjectsOfType() const;
   /// Every live object, active or not, in creation order.
-  const std::vector<GameObject*>& objects() const { return objects_; }
-  size_t objectCount() const { return objects_.size(); }
+  const std::vector<GameObject*>& objects() const {
+    if (objectHoles_) SqueezeObjects();
+    return objects_;
+  }
+  size_t objectCount() const { return objects_.size() - objectHoles_; }
 
   // [SECTION] building
   /// While a build scope is open, awake steps wait until the outermost scope closes,
@@ -186,7 +189,8 @@ class World {
   void RunStarts();
   void RunFixedStep();
   void RunTimers();
-  void AddTimer(Timer t);
+  /// A pending timer due then, with the next seq; the caller fills in what it does.
+  Timer& NewTimer(float due);
   void CancelTimer(Timer& t);
   void FreeObject(GameObject* o);
   void AwakeTree(GameObject* o);
@@ -216,12 +220,15 @@ class World {
   void PutBack(Component* c, int hook);
   void RunRejoins();
 
-  std::vector<GameObject*> objects_;  // owned; freed through FreeObject
+  // Owned; freed through FreeObject. Freed slots are null until squeezed (see objects()).
+  mutable std::vector<GameObject*> objects_;
+  mutable size_t objectHoles_ = 0;
+  void SqueezeObjects() const;
   // Per frame hook, the components whose type overrides it, in attach order; freed slots are
   // null until compaction.
   std::vector<Component*> hookLists_[kHookCount];
   // Lowest freed slot of objects_ and of each hook list since the last compaction.
-  size_t firstObjectHole_ = SIZE_MAX;
+  mutable size_t firstObjectHole_ = SIZE_MAX;
   size_t firstHookHole_[kHookCount];
   // Freed slots of each hook list since it was last squeezed. The hook and lookup lists are
   // squeezed only once a quarter of them is holes: a battle frees bolts every step, and
@@ -234,10 +241,18 @@ class World {
   size_t typeListFrees_ = 0;  // components freed since the type lists were last squeezed
   mutable std::vector<TypeList> typeLists_;  // by detail::TypeListId
   mutable std::vector<uint32_t> builtTypeLists_;
+  // By Component::typeId: the built lists its type belongs to, as of builtTypeLists_ that long.
+  struct ListsOfType {
+    size_t built = SIZE_MAX;
+    std::vector<uint32_t> ids;
+  };
+  std::vector<ListsOfType> listsOfType_;
   uint64_t attachSeq_ = 0;
   bool componentsDirty_ = false;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<GameObject>> spareDestroyQueue_;  // empty, kept for its storage
+  std::vector<Ref<Component>> spareComponentQueue_;
   // Long names of freed objects, whose storage the next clones take: a battle names a bolt
   // "<template>(Clone)" every shot, too long to fit in the string itself.
   static constexpr size_t kSpareNames = 64;
@@ -331,7 +346,7 @@ T* World::FindObjectOfType() const {
     Component* c = FirstOfType(detail::TypeListId<T>(), &IsA<T>);
     return c ? CastComponent<T>(c) : nullptr;
   } else {
-    for (GameObject* o : objects_)
+    for (GameObject* o : objects())
       if (o->activeInHierarchy() && !o->destroyRequested())
         if (T* t = o->GetComponent<T>()) return t;
     return nullptr;
@@ -344,7 +359,7 @@ std::vector<T*> World::FindObjectsOfType() const {
   if constexpr (detail::kListedType<T>) {
     for (Component* c : AllOfType(detail::TypeListId<T>(), &IsA<T>)) out.push_back(CastComponent<T>(c));
   } else {
-    for (GameObject* o : objects_)
+    for (GameObject* o : objects())
       if (o->activeInHierarchy() && !o->destroyRequested())
         for (T* t : o->GetComponents<T>()) out.push_back(t);
   }
