@@ -109,7 +109,9 @@ inline Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
          detail::UnitAxisTurn(zDeg, 0.0f, 0.0f, 1.0f);
 }
 
-inline Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
+// Always inline: left to itself the compiler calls it, and a craft's step pays the call and the
+// spills around it.
+[[gnu::always_inline]] inline Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
   Vec3 f = forward.Normalized();
   if (f.SqrMagnitude() == 0.0f) return Identity();
   Vec3 r = Vec3::Cross(up, f);
