@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -239,6 +240,37 @@ TEST_F(SceneHooks, FreesThatDestroyAndFlushFromTheirHooksFreeEachObjectOnce) {
     const size_t count = world->objectCount();
     EXPECT_EQ(count, world->objects().size());
     EXPECT_EQ(count, 0u);
+  }
+}
+
+// Names and tags of one length, more of them than the world keeps at hand, asked in turn as
+// objects are made, renamed and retagged: every lookup agrees with a walk of the objects.
+TEST_F(SceneHooks, NamesAndTagsOfOneLengthKeepTheirOwnLists) {
+  const std::vector<std::string> words{"ab", "ba", "cd", "dc", "ef", "fe", "gh"};
+  Lcg rng;
+  std::vector<Ref<GameObject>> made;
+  for (int i = 0; i < 400; ++i) {
+    GameObject* o = Make(words[rng.Next(7)]);
+    o->SetTag(words[rng.Next(7)]);
+    made.emplace_back(o);
+    if (GameObject* r = made[rng.Next(static_cast<uint32_t>(made.size()))].Get()) {
+      if (rng.Next(2)) r->SetName(words[rng.Next(7)]);
+      else r->SetTag(words[rng.Next(7)]);
+    }
+    if (i % 50 == 49) Frames(1);
+  }
+  for (const std::string& w : words) {
+    std::vector<GameObject*> named, tagged;
+    for (GameObject* o : world->objects()) {
+      if (o->name() == w) named.push_back(o);
+      if (o->CompareTag(w)) tagged.push_back(o);
+    }
+    EXPECT_EQ(world->FindAll(w), named) << w;
+    // A retagged object joins the end of its new tag's list, so compare the tag's holders only.
+    std::vector<GameObject*> found = world->FindGameObjectsWithTag(w);
+    std::sort(found.begin(), found.end());
+    std::sort(tagged.begin(), tagged.end());
+    EXPECT_EQ(found, tagged) << w;
   }
 }
 

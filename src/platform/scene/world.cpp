@@ -51,11 +51,11 @@ void World::Register(GameObject* o) {
   o->worldIndex_ = objects_.size();
   objects_.push_back(o);
   if (!untagged_) untagged_ = &byTag_.try_emplace("Untagged").first->second;
-  o->tagList_ = o->tag_ == "Untagged" ? untagged_ : &byTag_.try_emplace(o->tag_).first->second;
+  o->tagList_ = o->tag_ == "Untagged" ? untagged_ : &TagList(o->tag_);
   o->tagIndex_ = o->tagList_->items.size();
   o->tagList_->items.push_back(o);
   // The newest object comes last in objects_, so appending keeps the name list in that order.
-  o->nameList_ = &byName_.try_emplace(o->name_).first->second;
+  o->nameList_ = &NameList(o->name_);
   o->nameIndex_ = o->nameList_->items.size();
   o->nameList_->items.push_back(o);
 }
@@ -64,7 +64,7 @@ void World::OnTagChanged(GameObject* o, const std::string& from, const std::stri
   ++membershipVersion_;
   if (ObjectList* old = o->tagList_; old && o->tagIndex_ < old->items.size() && old->items[o->tagIndex_] == o)
     LeaveHole(*old, o->tagIndex_, tagsWithHoles_);
-  o->tagList_ = &byTag_.try_emplace(to).first->second;
+  o->tagList_ = &TagList(to);
   o->tagIndex_ = o->tagList_->items.size();
   o->tagList_->items.push_back(o);
   componentsDirty_ = true;  // compaction also squeezes the tag lists
@@ -139,7 +139,23 @@ void World::SqueezeLists(std::vector<ObjectList*>& withHoles, size_t GameObject:
 }
 
 void World::OnNameChanged(GameObject* o, const std::string& from, const std::string& to) {
-  MoveToNameList(o, byName_.try_emplace(to).first->second);
+  MoveToNameList(o, NameList(to));
+}
+
+World::ObjectList& World::TagList(std::string_view tag) {
+  if (ObjectList* l = recentTagLists_.Find(tag)) return *l;
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) it = byTag_.try_emplace(std::string(tag)).first;
+  recentTagLists_.Add(it->first, &it->second);
+  return it->second;
+}
+
+World::ObjectList& World::NameList(std::string_view name) {
+  if (ObjectList* l = recentNameLists_.Find(name)) return *l;
+  auto it = byName_.find(name);
+  if (it == byName_.end()) it = byName_.try_emplace(std::string(name)).first;
+  recentNameLists_.Add(it->first, &it->second);
+  return it->second;
 }
 
 void World::MoveToNameList(GameObject* o, ObjectList& to) {
@@ -165,25 +181,30 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
 }
 
 GameObject* World::Instantiate(std::string_view templateName, Vec3 position, Quat rotation, Transform* parent) {
-  auto use = templateUses_.find(templateName);
-  if (use == templateUses_.end()) {
-    const TemplateRecipe* recipe = templates::Find(templateName);
-    if (!recipe) {
-      std::string n(templateName);
-      log::WriteOnce("template:" + n, "Missing template: " + n);
-      return nullptr;
+  TemplateUse* found = recentTemplates_.Find(templateName);
+  if (!found) {
+    auto use = templateUses_.find(templateName);
+    if (use == templateUses_.end()) {
+      const TemplateRecipe* recipe = templates::Find(templateName);
+      if (!recipe) {
+        std::string n(templateName);
+        log::WriteOnce("template:" + n, "Missing template: " + n);
+        return nullptr;
+      }
+      std::string name(templateName);
+      use = templateUses_.try_emplace(name, TemplateUse{recipe, name + "(Clone)"}).first;
     }
-    std::string name(templateName);
-    use = templateUses_.try_emplace(name, TemplateUse{recipe, name + "(Clone)"}).first;
+    recentTemplates_.Add(use->first, &use->second);
+    found = &use->second;
   }
   // A node of the map: it stays put while the recipe instantiates other templates.
-  TemplateUse& t = use->second;
+  TemplateUse& t = *found;
   BuildScope scope(*this);
   GameObject* root = (*t.recipe)(*this);
   if (!root) return nullptr;
   // As SetName, with the clone name's list found once.
   if (root->name_ != t.cloneName) {
-    if (!t.clones) t.clones = &byName_.try_emplace(t.cloneName).first->second;
+    if (!t.clones) t.clones = &NameList(t.cloneName);
     MoveToNameList(root, *t.clones);
     if (!spareNames_.empty() && spareNames_.back().capacity() >= t.cloneName.size()) {
       root->name_.swap(spareNames_.back());

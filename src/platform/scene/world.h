@@ -28,6 +28,25 @@ struct ObjectList {
   size_t holes = 0;
   bool queued = false;  // waiting in the world's list of lists with holes
 };
+// The last few keys looked up in a map that never erases, with what they found: a battle makes
+// bolts of two or three templates, names and tags over and over, and comparing a short string
+// beats hashing it. Keys are views of the map's own keys.
+template <class V>
+struct RecentKeys {
+  std::string_view keys[4];
+  V* values[4] = {};
+  size_t next = 0;
+  V* Find(std::string_view key) const {
+    for (size_t i = 0; i < 4; ++i)
+      if (values[i] && keys[i] == key) return values[i];
+    return nullptr;
+  }
+  void Add(std::string_view key, V* value) {
+    keys[next] = key;
+    values[next] = value;
+    next = (next + 1) % 4;
+  }
+};
 }  // namespace detail
 
 /// Owns every object of the loaded scene and runs the frame. One World per process run;
@@ -276,6 +295,8 @@ class World {
     ObjectList* clones = nullptr;  // the name list of cloneName, once asked for
   };
   void MoveToNameList(GameObject* o, ObjectList& list);
+  ObjectList& TagList(std::string_view tag);
+  ObjectList& NameList(std::string_view name);
   ObjectList* untagged_ = nullptr;  // where every new object starts
   // Objects by tag, so tag lookups skip the rest of a busy scene.
   struct TagHash {
@@ -302,6 +323,8 @@ class World {
   // Objects by name, so Find skips the rest of the scene; renamed-away slots are holes too.
   std::unordered_map<std::string, ObjectList, TagHash, std::equal_to<>> byName_;
   std::unordered_map<std::string, TemplateUse, TagHash, std::equal_to<>> templateUses_;
+  detail::RecentKeys<ObjectList> recentTagLists_, recentNameLists_;
+  detail::RecentKeys<TemplateUse> recentTemplates_;
   // The lists with holes, squeezed at compaction (lists are never erased, so these pointers stay valid).
   std::vector<ObjectList*> tagsWithHoles_;
   std::vector<ObjectList*> namesWithHoles_;
