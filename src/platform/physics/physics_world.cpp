@@ -1810,20 +1810,25 @@ struct PhysicsWorld::Impl {
       }
       tierStarts[t].Build(boxes.loX.data(), boxes.size);
     }
+    // Wide light bodies ask Bullet's broadphase; the rest search each tier in turn, so a
+    // tier's table and bounds stay at hand through the pass.
     for (size_t i = 0; i < lights.size(); ++i) {
       Rigidbody::Body* b = lights[i];
-      if (!b) continue;
       const SweptBounds& box = lightBounds[i];
-      if (box.hi.x - box.lo.x > kWideLight) {
-        found.clear();
-        broadphase.aabbTest(ToBt(box.lo), ToBt(box.hi), wideQuery);
-        for (PhysicsProxy* other : found) LightPair(&b->proxy, other);
-        continue;
-      }
-      for (size_t t : activeTiers) {
-        const SortedBoxes& boxes = solidTiers[t];
-        const size_t from = tierStarts[t].AtOrBefore(box.lo.x - tierWidest[t]);
-        ScanSorted(boxes, from, box.lo, box.hi, [&](size_t j) {
+      if (!b || !(box.hi.x - box.lo.x > kWideLight)) continue;
+      found.clear();
+      broadphase.aabbTest(ToBt(box.lo), ToBt(box.hi), wideQuery);
+      for (PhysicsProxy* other : found) LightPair(&b->proxy, other);
+    }
+    for (size_t t : activeTiers) {
+      const SortedBoxes& boxes = solidTiers[t];
+      const StartTable& starts = tierStarts[t];
+      const float widest = tierWidest[t];
+      for (size_t i = 0; i < lights.size(); ++i) {
+        Rigidbody::Body* b = lights[i];
+        const SweptBounds& box = lightBounds[i];
+        if (!b || box.hi.x - box.lo.x > kWideLight) continue;
+        ScanSorted(boxes, starts.AtOrBefore(box.lo.x - widest), box.lo, box.hi, [&](size_t j) {
           if (PhysicsProxy* other = ProxyOf(boxes.solid[j])) LightPair(&b->proxy, other);
         });
       }
