@@ -8,11 +8,14 @@
 
 #include "platform/scene/object_pool.h"
 #include "platform/scene/world.h"
+#include "support/lcg.h"
 #include "support/world_fixture.h"
 
 using namespace platform;
 
 namespace {
+
+using testing_support::Lcg;
 
 // Notes its id on every update and fixed update.
 class Tick : public Component {
@@ -44,15 +47,6 @@ class alignas(Align) Sized : public Component {
  private:
   uint8_t seed_;
   uint8_t bytes_[N];
-};
-
-// Cheap repeatable numbers, so the churn is the same every run.
-struct Lcg {
-  uint32_t s = 12345;
-  uint32_t Next(uint32_t n) {
-    s = s * 1664525u + 1013904223u;
-    return (s >> 8) % n;
-  }
 };
 
 class ObjectChurn : public testing_support::WorldTest {

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "platform/scene/world.h"
+#include "support/lcg.h"
 #include "support/world_fixture.h"
 
 using namespace platform;
 
 namespace {
+
+using testing_support::Lcg;
 
 // Notes its id on each update and fixed update, then runs what the test gave it.
 class Tick : public Component {
@@ -37,15 +40,6 @@ class Tick : public Component {
   std::vector<int>* updates_;
   std::vector<int>* fixed_;
   int id_;
-};
-
-// Cheap repeatable numbers, so the churn is the same every run.
-struct Lcg {
-  uint32_t s = 777;
-  uint32_t Next(uint32_t n) {
-    s = s * 1664525u + 1013904223u;
-    return (s >> 8) % n;
-  }
 };
 
 class SceneHooks : public testing_support::WorldTest {
@@ -119,7 +113,7 @@ TEST_F(SceneHooks, PausesThroughChurnKeepAttachOrder) {
     uint8_t paused = 0;  // what the test asked for
   };
   std::vector<Entry> all;  // attach order
-  Lcg rng;
+  Lcg rng{777};
   auto pick = [&]() -> Entry& { return all[rng.Next(static_cast<uint32_t>(all.size()))]; };
   for (int frame = 0; frame < 300; ++frame) {
     for (int i = 0; i < 6; ++i) {
@@ -247,7 +241,7 @@ TEST_F(SceneHooks, FreesThatDestroyAndFlushFromTheirHooksFreeEachObjectOnce) {
 // objects are made, renamed and retagged: every lookup agrees with a walk of the objects.
 TEST_F(SceneHooks, NamesAndTagsOfOneLengthKeepTheirOwnLists) {
   const std::vector<std::string> words{"ab", "ba", "cd", "dc", "ef", "fe", "gh"};
-  Lcg rng;
+  Lcg rng{777};
   std::vector<Ref<GameObject>> made;
   for (int i = 0; i < 400; ++i) {
     GameObject* o = Make(words[rng.Next(7)]);
