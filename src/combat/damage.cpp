@@ -42,8 +42,7 @@ void Damage::Start() {
   timetemp = time().time;
   if (RandomTimeActive) TimeActive = random().Range(TimeActive * 0.5f, TimeActive);
   // Most shots have no timer: a battle's bolts then cost the update pass nothing.
-  if (TimeActive > 0.0f) ResumeHook(platform::kHookUpdate);
-  else PauseHook(platform::kHookUpdate);
+  ArmFuse(TimeActive);
 
   // A shot never hits the craft that fired it. Every shot of a battle comes here, so the
   // colliders are walked in place rather than listed.

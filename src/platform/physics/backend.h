@@ -104,6 +104,7 @@ struct alignas(64) Rigidbody::Body {
   void SetLight(bool on) {
     light = on;
     owner->light_ = VelocitiesHeld();
+    ForgetDrive();  // rebuilt: its poses and velocities may come from Bullet's side now
   }
   /// Its pose was set from outside the light bodies' pass: the drive's last velocity may not hold.
   void ForgetDrive() const { owner->driveHeld_ = false; }

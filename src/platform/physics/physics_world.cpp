@@ -880,7 +880,6 @@ struct PhysicsWorld::Impl {
       const Transform* t = b->object->transform();
       b->lastPosition = t->position();
       b->lastRotation = t->rotation();
-      b->ForgetDrive();
       UpdateFlags(p);
       b->listedLight = true;
       b->lightSlot = static_cast<uint32_t>(lights.size());
@@ -1102,7 +1101,6 @@ struct PhysicsWorld::Impl {
     const Transform* t = o->transform();
     b->lastPosition = t->position();
     b->lastRotation = t->rotation();
-    b->ForgetDrive();
     b->SetLight(false);  // the Rigidbody holds the velocities until Bullet's body is made
     b->proxy.body = b;
     b->proxy.stepStart = b->proxy.stepEnd = b->proxy.sweepEnd = b->lastPosition;
@@ -1332,9 +1330,7 @@ struct PhysicsWorld::Impl {
       if (FliesOnly(*b, *r)) {
         // Most light bodies are bolts: their move here, the rest through the general way.
         Transform* t = b->transform;
-        if (r->forwardDriven_)
-          r->velocity_ = r->driveHeld_ && SameBits(t->rotation(), b->lastRotation) ? b->preVelocity
-                                                                                    : t->forward() * r->forwardSpeed_;
+        if (r->forwardDriven_) r->velocity_ = DriveVelocity(*b, *r, *t);
         PushBolt(b, r, t, dt, &lightBounds[i]);
       } else {
         PushLight(b, dt);
@@ -1419,12 +1415,12 @@ struct PhysicsWorld::Impl {
   void PushLight(Rigidbody::Body* b, float dt) {
     Rigidbody* r = b->owner;
     Transform* t = b->transform;
-    if (r->forwardDriven_ && !b->kinematic) r->velocity_ = t->forward() * r->forwardSpeed_;
-    r->driveHeld_ = false;
+    if (r->forwardDriven_ && !b->kinematic) r->velocity_ = DriveVelocity(*b, *r, *t);
     if (FliesOnly(*b, *r)) {
       PushBolt(b, r, t, dt, &lightBounds[b->lightSlot]);
       return;
     }
+    r->driveHeld_ = false;
     Vec3 start = t->position();
     Quat startRotation = t->rotation();
     Vec3 end = start;
@@ -1467,6 +1463,13 @@ struct PhysicsWorld::Impl {
     }
     b->lastPosition = t->position();
     b->lastRotation = t->rotation();
+  }
+
+  // The forward drive's velocity: the last step's while the body keeps the very rotation that
+  // step ended with (the memo is forgotten wherever the pose is set from outside), else forward
+  // times the speed.
+  static Vec3 DriveVelocity(const Rigidbody::Body& b, const Rigidbody& r, const Transform& t) {
+    return r.driveHeld_ && SameBits(t.rotation(), b.lastRotation) ? b.preVelocity : t.forward() * r.forwardSpeed_;
   }
 
   // One sphere, and nothing but its velocity moves it: no force, gravity, drag or spin.

@@ -142,21 +142,21 @@ void World::OnNameChanged(GameObject* o, const std::string& from, const std::str
   MoveToNameList(o, NameList(to));
 }
 
-World::ObjectList& World::TagList(std::string_view tag) {
-  if (ObjectList* l = recentTagLists_.Find(tag)) return *l;
-  auto it = byTag_.find(tag);
-  if (it == byTag_.end()) it = byTag_.try_emplace(std::string(tag)).first;
-  recentTagLists_.Add(it->first, &it->second);
+namespace {
+// The list under key, made on first use; the last few keys asked for are remembered.
+template <class Lists>
+detail::ObjectList& CachedList(Lists& lists, detail::RecentKeys<detail::ObjectList>& recent, std::string_view key) {
+  if (detail::ObjectList* l = recent.Find(key)) return *l;
+  auto it = lists.find(key);
+  if (it == lists.end()) it = lists.try_emplace(std::string(key)).first;
+  recent.Add(it->first, &it->second);
   return it->second;
 }
+}  // namespace
 
-World::ObjectList& World::NameList(std::string_view name) {
-  if (ObjectList* l = recentNameLists_.Find(name)) return *l;
-  auto it = byName_.find(name);
-  if (it == byName_.end()) it = byName_.try_emplace(std::string(name)).first;
-  recentNameLists_.Add(it->first, &it->second);
-  return it->second;
-}
+World::ObjectList& World::TagList(std::string_view tag) { return CachedList(byTag_, recentTagLists_, tag); }
+
+World::ObjectList& World::NameList(std::string_view name) { return CachedList(byName_, recentNameLists_, name); }
 
 void World::MoveToNameList(GameObject* o, ObjectList& to) {
   if (ObjectList* old = o->nameList_; old && o->nameIndex_ < old->items.size() && old->items[o->nameIndex_] == o)
