@@ -83,6 +83,7 @@ class Driver final : public Component {
 class PhysicsTest : public testing_support::WorldTest {
  public:
   World& W() { return *world; }
+  const platform::log::Capture& Logs() const { return logs; }
   /// A fresh world, for a test that compares two runs.
   void ResetWorld() {
     host.reset();
@@ -505,6 +506,131 @@ TEST_F(PhysicsTest, IgnoringATouchingPairSendsNoExit) {
   world->physics().IgnoreCollision(ballCollider, zoneCollider);
   Steps(2);
   EXPECT_EQ(Summary("Zone"), "enter:Ball");
+}
+
+// [SECTION] ownership
+
+// A collider belongs to the nearest enabled body on its object or above it, or is scenery.
+struct OwnershipCase {
+  const char* name;
+  /// Builds and changes a scene; returns a collider and the body it should belong to now.
+  std::function<std::pair<Collider*, Rigidbody*>(PhysicsTest&)> run;
+};
+
+class OwnershipTest : public PhysicsTest, public ::testing::WithParamInterface<OwnershipCase> {};
+
+TEST_P(OwnershipTest, ColliderBelongsToTheNearestBody) {
+  auto [collider, expected] = GetParam().run(*this);
+  Steps(1);
+  EXPECT_EQ(collider->attachedRigidbody(), expected);
+  // Moving the owner moves the collider with it (scenery stays put).
+  const Vec3 before = collider->boundsCenter();
+  Vec3 moved = collider->transform()->position();
+  if (expected) {
+    expected->SetVelocity({0, 0, 50});
+    Steps(1);
+    moved = collider->boundsCenter();
+  }
+  EXPECT_EQ(moved.z > before.z + 0.5f, expected != nullptr);
+}
+
+std::pair<Collider*, Rigidbody*> ShipAndWing(PhysicsTest& t, Rigidbody** ship, Rigidbody** wing) {
+  GameObject* craft = t.Object("Ship", {0, 0, 0});
+  *ship = PhysicsTest::Body(craft);
+  PhysicsTest::Box(craft, {1, 1, 1});
+  GameObject* part = t.Object("Wing", {0, 0, 3}, craft);
+  Collider* c = PhysicsTest::Box(part, {1, 1, 1});
+  *wing = PhysicsTest::Body(part);
+  t.Steps(1);
+  return {c, *wing};
+}
+
+std::vector<OwnershipCase> OwnershipCases() {
+  return {
+      {"OwnBody", [](PhysicsTest& t) { Rigidbody *ship, *wing; return ShipAndWing(t, &ship, &wing); }},
+      {"ChildBodyOffJoinsParent",
+       [](PhysicsTest& t) {
+         Rigidbody *ship, *wing;
+         auto [c, _] = ShipAndWing(t, &ship, &wing);
+         wing->SetEnabled(false);
+         return std::pair<Collider*, Rigidbody*>{c, ship};
+       }},
+      {"ChildBodyBackOnTakesItBack",
+       [](PhysicsTest& t) {
+         Rigidbody *ship, *wing;
+         auto [c, _] = ShipAndWing(t, &ship, &wing);
+         wing->SetEnabled(false);
+         t.Steps(1);
+         wing->SetEnabled(true);
+         return std::pair<Collider*, Rigidbody*>{c, wing};
+       }},
+      {"ChildBodyDestroyedJoinsParent",
+       [](PhysicsTest& t) {
+         Rigidbody *ship, *wing;
+         auto [c, _] = ShipAndWing(t, &ship, &wing);
+         t.W().Destroy(wing);
+         return std::pair<Collider*, Rigidbody*>{c, ship};
+       }},
+      {"BothBodiesOffLeaveScenery",
+       [](PhysicsTest& t) {
+         Rigidbody *ship, *wing;
+         auto [c, _] = ShipAndWing(t, &ship, &wing);
+         wing->SetEnabled(false);
+         ship->SetEnabled(false);
+         return std::pair<Collider*, Rigidbody*>{c, nullptr};
+       }},
+      {"BodyAddedBelowTakesTheCollidersUnderIt",
+       [](PhysicsTest& t) {
+         GameObject* craft = t.Object("Ship", {0, 0, 0});
+         PhysicsTest::Body(craft);
+         GameObject* part = t.Object("Wing", {0, 0, 3}, craft);
+         Collider* c = PhysicsTest::Box(part, {1, 1, 1});
+         t.Steps(1);
+         return std::pair<Collider*, Rigidbody*>{c, PhysicsTest::Body(part)};
+       }},
+      {"SecondBodyOnAnObjectIsIgnored",
+       [](PhysicsTest& t) {
+         GameObject* o = t.Object("Twice", {0, 0, 0});
+         Rigidbody* first = PhysicsTest::Body(o);
+         Collider* c = PhysicsTest::Sphere(o, 0.5f);
+         Rigidbody* second = PhysicsTest::Body(o);
+         EXPECT_EQ(second->body(), nullptr);
+         EXPECT_TRUE(t.Logs().Has("A second Rigidbody on 'Twice' is ignored; use one per object"));
+         return std::pair<Collider*, Rigidbody*>{c, first};
+       }},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, OwnershipTest, ::testing::ValuesIn(OwnershipCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, BoltsMadeAfterOthersAreFreedStartWithNothingOfTheirs) {
+  // Freed bodies and shapes hand their lists on to the next ones: a new bolt must not inherit
+  // the ignores or the members of the bolts freed before it.
+  world->physics().lightBodiesMeet = false;
+  GameObject* owner = Object("Owner", {0, 0, 0});
+  Body(owner);
+  Collider* hull = Box(owner, {2, 2, 2});
+  auto fire = [&](const std::string& name, bool ignoreOwner) {
+    GameObject* bolt = Object(name, {0, 0, 0});
+    Collider* c = Sphere(bolt, 0.2f, true);
+    Body(bolt, {0, 0, 50});
+    if (ignoreOwner) world->physics().IgnoreCollision(c, hull);
+    return bolt;
+  };
+  for (int i = 0; i < 4; ++i) fire("Ignoring" + std::to_string(i), true);
+  Steps(1);
+  for (int i = 0; i < 4; ++i) world->Destroy(world->Find("Ignoring" + std::to_string(i)));
+  Steps(1);
+  EXPECT_EQ(Summary("Owner"), "");
+  for (int i = 0; i < 4; ++i) fire("Bolt" + std::to_string(i), false);
+  Steps(1);
+  EXPECT_EQ(Summary("Owner"), "enter:Bolt0 enter:Bolt1 enter:Bolt2 enter:Bolt3");
+  for (int i = 0; i < 4; ++i) {
+    GameObject* bolt = world->Find("Bolt" + std::to_string(i));
+    EXPECT_EQ(Summary(bolt->name()), "enter:Owner");
+    EXPECT_EQ(bolt->GetComponent<Collider>()->attachedRigidbody(), bolt->GetComponent<Rigidbody>());
+  }
 }
 
 // [SECTION] explosion force

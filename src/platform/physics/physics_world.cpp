@@ -113,10 +113,11 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
   return (static_cast<uint64_t>(a) << 32) | b;
 }
 
+// From the scene's per-type tables: every bolt's collider comes here.
 bool KindOf(const Collider& c, ShapeGeometry::Kind* kind) {
-  if (dynamic_cast<const SphereCollider*>(&c)) *kind = ShapeGeometry::Kind::Sphere;
-  else if (dynamic_cast<const BoxCollider*>(&c)) *kind = ShapeGeometry::Kind::Box;
-  else if (dynamic_cast<const CapsuleCollider*>(&c)) *kind = ShapeGeometry::Kind::Capsule;
+  if (IsA<SphereCollider>(&c)) *kind = ShapeGeometry::Kind::Sphere;
+  else if (IsA<BoxCollider>(&c)) *kind = ShapeGeometry::Kind::Box;
+  else if (IsA<CapsuleCollider>(&c)) *kind = ShapeGeometry::Kind::Capsule;
   else return false;
   return true;
 }
@@ -546,6 +547,20 @@ struct PhysicsWorld::Impl {
   // First, so they outlive every body and shape the destructor frees into them.
   BlockPool<Rigidbody::Body> bodyPool;
   BlockPool<Collider::Shape> shapePool;
+  // Storage of the collider lists of freed bodies and shapes, which the next ones take: a bolt
+  // has three of them (its body's colliders and members, its shape's ignores) and lives two seconds.
+  static constexpr size_t kSpareLists = 256;
+  std::vector<std::vector<Collider::Shape*>> spareLists;
+  void TakeSpare(std::vector<Collider::Shape*>& list) {
+    if (list.capacity() || spareLists.empty()) return;
+    list.swap(spareLists.back());
+    spareLists.pop_back();
+  }
+  void GiveSpare(std::vector<Collider::Shape*>& list) {
+    if (!list.capacity() || spareLists.size() >= kSpareLists) return;
+    list.clear();
+    spareLists.emplace_back().swap(list);
+  }
   btEmptyShape emptyShape;  // every body's shape while it has none of its own (never changed)
   std::vector<Collider::Shape*> rebuildSolids, rebuildTriggers;  // RebuildBody's scratch
   btDefaultCollisionConfiguration config;
@@ -570,7 +585,6 @@ struct PhysicsWorld::Impl {
   std::vector<uint8_t> shapeFused;   // by shape index
   std::vector<Rigidbody::Body*> rebuilt;  // by the last FlushDirty
   std::vector<Collider::Shape*> changing;
-  std::unordered_map<const GameObject*, Rigidbody::Body*> bodyByObject;
   std::vector<Rigidbody::Body*> dirtyBodies;
   // Teleported bodies whose broadphase boxes wait: the step refreshes every moving object's box
   // anyway, so only a query before it pays for them.
@@ -713,13 +727,24 @@ struct PhysicsWorld::Impl {
   }
 
   // [SECTION] ownership
-  Rigidbody::Body* FindBody(const Collider* c) const {
+  // The registered body of an object: at most one of its Rigidbodies has one, since AddBody
+  // refuses a second. Asked of the object's few components rather than a map, which would make
+  // and free a node for every bolt.
+  static Rigidbody::Body* BodyOf(const GameObject* o) {
+    for (const auto& c : o->components())
+      if (IsA<Rigidbody>(c.get()))
+        if (Rigidbody::Body* b = static_cast<const Rigidbody*>(c.get())->body()) return b;
+    return nullptr;
+  }
+
+  static Rigidbody::Body* FindBody(const Collider* c) {
     for (const Transform* t = c->transform(); t; t = t->parent())
-      if (auto it = bodyByObject.find(t->gameObject()); it != bodyByObject.end()) return it->second;
+      if (Rigidbody::Body* b = BodyOf(t->gameObject())) return b;
     return nullptr;
   }
 
   void InsertMember(Rigidbody::Body* b, Collider::Shape* s) {
+    TakeSpare(b->colliders);
     auto at = std::lower_bound(b->colliders.begin(), b->colliders.end(), s, BySerial);
     b->colliders.insert(at, s);
     s->body = b;
@@ -766,6 +791,7 @@ struct PhysicsWorld::Impl {
     PhysicsProxy& p = s->ownProxy;
     p.object = o;
     p.body = nullptr;
+    TakeSpare(p.members);
     p.members.assign(1, s);
     p.trigger = s->built.trigger;
     p.sweep = false;
@@ -840,7 +866,9 @@ struct PhysicsWorld::Impl {
       (s->built.trigger ? triggers : solids).push_back(s);
     }
     PhysicsProxy& p = b->proxy;
-    p.members = solids.empty() ? triggers : solids;
+    const std::vector<Collider::Shape*>& members = solids.empty() ? triggers : solids;
+    if (!members.empty()) TakeSpare(p.members);
+    p.members = members;
     p.trigger = solids.empty() && !triggers.empty();
     bool wasLight = b->light;
     bool light = solids.empty() && std::all_of(triggers.begin(), triggers.end(), [](const Collider::Shape* s) {
@@ -963,6 +991,7 @@ struct PhysicsWorld::Impl {
     PhysicsProxy& p = s->ownProxy;
     p.object = o;
     p.body = b;
+    TakeSpare(p.members);
     p.members.assign(1, s);
     p.trigger = true;
     p.sweep = false;
@@ -1083,7 +1112,7 @@ struct PhysicsWorld::Impl {
   void AddBody(Rigidbody* r) {
     if (r->body_) return;
     GameObject* o = r->gameObject();
-    if (bodyByObject.count(o)) {
+    if (BodyOf(o)) {
       log::WriteOnce("rigidbody-twice:" + o->name(),
                      "A second Rigidbody on '" + o->name() + "' is ignored; use one per object");
       return;
@@ -1096,7 +1125,6 @@ struct PhysicsWorld::Impl {
     b->index = bodies.size();
     bodies.push_back(b);
     bodyLight.push_back(0);
-    bodyByObject[o] = b;
     r->body_ = b;
     const Transform* t = o->transform();
     b->lastPosition = t->position();
@@ -1105,8 +1133,9 @@ struct PhysicsWorld::Impl {
     b->proxy.body = b;
     b->proxy.stepStart = b->proxy.stepEnd = b->proxy.sweepEnd = b->lastPosition;
     // Colliders below with no nearer body are this body's now.
-    for (Collider* c : o->GetComponentsInChildren<Collider>())
+    o->ForEachComponentInChildren<Collider>(false, [&](Collider* c) {
       if (Collider::Shape* s = c->shape_; s && s->body != b && FindBody(c) == b) Reattach(s, b);
+    });
     MarkBodyDirty(b);
   }
 
@@ -1118,9 +1147,9 @@ struct PhysicsWorld::Impl {
     MarkBodyDirty(b);
     std::erase(dirtyBodies, b);
     if (b->aabbStale) std::erase(staleAabbs, b);
-    std::erase(staleInertia, b);
+    if (b->rb) std::erase(staleInertia, b);  // only Bullet's bodies are ever listed (a bolt has none)
     UnlistLight(b);
-    bodyByObject.erase(b->object);
+    r->body_ = nullptr;  // so FindBody below looks past it
     auto members = std::move(b->colliders);
     b->colliders.clear();
     for (Collider::Shape* s : members) {
@@ -1137,8 +1166,9 @@ struct PhysicsWorld::Impl {
     bodies.pop_back();
     SetBodyLight(bodies.size(), kNotLight);  // the last slot, about to go
     bodyLight.pop_back();
-    r->body_ = nullptr;
     r->light_ = false;
+    GiveSpare(members);
+    GiveSpare(b->proxy.members);
     bodyPool.Delete(b);
   }
 
@@ -1179,6 +1209,8 @@ struct PhysicsWorld::Impl {
     shapes.pop_back();
     shapeFused.pop_back();
     c->shape_ = nullptr;
+    GiveSpare(s->ignores);
+    GiveSpare(s->ownProxy.members);
     shapePool.Delete(s);
   }
 
@@ -2227,6 +2259,8 @@ void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
   // Only a pair that Bullet tracks needs current boxes (a bolt is not in Bullet at all).
   if (linked) impl_->FlushAabbs();
   if (ignore) {
+    impl_->TakeSpare(sa->ignores);
+    impl_->TakeSpare(sb->ignores);
     sa->ignores.push_back(sb);
     sb->ignores.push_back(sa);
     // Pairs stop silently: no exit for what was touching.
