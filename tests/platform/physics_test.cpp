@@ -910,6 +910,40 @@ TEST_F(PhysicsTest, ColliderShapeFollowsFieldsScaleAndParenting) {
   EXPECT_EQ(hits[0], sphere);
 }
 
+// A bolt's sphere is checked against the settings it was built from on every step: a change,
+// and a change back to what it was, both take effect in flight.
+TEST_F(PhysicsTest, FlyingBoltsSphereFollowsItsFieldsThereAndBack) {
+  GameObject* bolt = Object("Bolt", {0, 0, 0});
+  SphereCollider* sphere = Sphere(bolt, 0.5f, true);
+  Body(bolt, {1, 0, 0});
+  Steps(1);
+  struct Change {
+    const char* what;
+    std::function<void(bool there)> set;
+    Vec3 probe;  // from the bolt: inside the changed sphere only
+  };
+  const Change changes[] = {
+      {"radius", [&](bool there) { sphere->radius = there ? 2.0f : 0.5f; }, {1.5f, 0, 0}},
+      {"center", [&](bool there) { sphere->center = there ? Vec3{0, 3, 0} : Vec3{}; }, {0, 3, 0}},
+      {"scale", [&](bool there) { bolt->transform()->SetLocalScale(there ? Vec3{4, 4, 4} : Vec3{1, 1, 1}); },
+       {1.8f, 0, 0}},
+  };
+  auto found = [&](Vec3 probe) {
+    return !world->physics().OverlapSphere(bolt->transform()->position() + probe, 0.05f).empty();
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(found(c.probe));
+    c.set(true);
+    Steps(1);
+    EXPECT_TRUE(found(c.probe));
+    c.set(false);
+    Steps(1);
+    EXPECT_FALSE(found(c.probe));
+  }
+  EXPECT_GT(bolt->transform()->position().x, 0.1f);  // flew all along
+}
+
 TEST_F(PhysicsTest, BodyKeepsMovingWhenItsShapeChangesKind) {
   // A trigger-only body is moved outside Bullet; a solid part brings it into Bullet's solver.
   GameObject* craft = Object("Craft", {0, 0, 0});

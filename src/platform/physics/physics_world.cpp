@@ -598,6 +598,16 @@ struct PhysicsWorld::Impl {
     Vec3 lo, hi;
   };
   std::vector<SweptBounds> lightBounds;
+  // A bolt's sphere and the settings it was built from, beside its box: a shape is rebuilt only
+  // after its body leaves this list, so the copy holds while listed, and the step's check reads
+  // the collider without the shape.
+  struct BuiltSphere {
+    const SphereCollider* sphere = nullptr;  ///< null unless the body is a bolt (`single`)
+    Vec3 center{}, scale{};
+    float radius = 0.0f;
+    bool trigger = false;
+  };
+  std::vector<BuiltSphere> lightSpheres;
   std::vector<Rigidbody::Body*> changedLights;
   uint32_t nextSerial = 1;
   Vec3 appliedGravity{0, -9.81f, 0};
@@ -912,6 +922,15 @@ struct PhysicsWorld::Impl {
       b->listedLight = true;
       b->lightSlot = static_cast<uint32_t>(lights.size());
       lights.push_back(b);
+      BuiltSphere& sphere = lightSpheres.emplace_back();
+      if (const Collider::Shape* s = b->single) {
+        // Light bodies hold only spheres.
+        sphere.sphere = static_cast<const SphereCollider*>(s->owner);
+        sphere.center = s->built.center;
+        sphere.scale = s->built.scale;
+        sphere.radius = s->built.radius;
+        sphere.trigger = s->built.trigger;
+      }
       SweptBounds& box = lightBounds.emplace_back();
       SweptBox(*b, b->lastPosition, b->lastRotation, b->lastPosition, b->lastRotation, &box.lo, &box.hi);
       return;
@@ -1339,10 +1358,12 @@ struct PhysicsWorld::Impl {
       if (!lights[i]) continue;
       lights[kept] = lights[i];
       lightBounds[kept] = lightBounds[i];
+      lightSpheres[kept] = lightSpheres[i];
       ++kept;
     }
     lights.resize(kept);
     lightBounds.resize(kept);
+    lightSpheres.resize(kept);
     const size_t n = kept;
     changedLights.clear();
     for (size_t i = 0; i < n; ++i) {
@@ -1351,10 +1372,10 @@ struct PhysicsWorld::Impl {
       if (i + kAheadBody < n) Prefetch(lights[i + kAheadBody], 2 * 64);  // the lines a step uses
       if (i + kAheadParts < n) PrefetchParts(*lights[i + kAheadParts]);
       if (i + kAheadCollider < n)
-        if (const Collider::Shape* s = lights[i + kAheadCollider]->single) PrefetchFields<SphereCollider>(s->owner);
+        if (const SphereCollider* c = lightSpheres[i + kAheadCollider].sphere) PrefetchFields<SphereCollider>(c);
       Rigidbody::Body* b = lights[i];
       b->lightSlot = static_cast<uint32_t>(i);
-      if (LightSettingsChanged(*b)) {
+      if (LightSettingsChanged(*b, lightSpheres[i])) {
         changedLights.push_back(b);
         continue;
       }
@@ -1379,12 +1400,9 @@ struct PhysicsWorld::Impl {
         if (bodyLight[i] == kLightBare && !bodies[i]->dirty) PushLight(bodies[i], dt);
   }
 
-  bool LightSettingsChanged(const Rigidbody::Body& b) const {
-    if (const Collider::Shape* s = b.single) {
-      // Light bodies hold only spheres.
-      const auto& c = static_cast<const SphereCollider&>(*s->owner);
-      const ShapeSettings& built = s->built;
-      return !(c.center == built.center) || c.isTrigger != built.trigger || !(c.radius == built.radius) ||
+  bool LightSettingsChanged(const Rigidbody::Body& b, const BuiltSphere& built) const {
+    if (const SphereCollider* c = built.sphere) {
+      return !(c->center == built.center) || c->isTrigger != built.trigger || !(c->radius == built.radius) ||
              !(b.transform->lossyScale() == built.scale);
     }
     for (const Collider::Shape* s : b.colliders)
