@@ -1062,6 +1062,43 @@ TEST_F(PhysicsTest, BodyThatDoesNotSpinKeepsTheRotationItWasGiven) {
   }
 }
 
+TEST_F(PhysicsTest, SpinningBodyStoppedByAContactMovesAsTheSolverLeftIt) {
+  // A box flying at a wall while it spins about its line of flight: the step that meets the wall
+  // must move it with the velocity the contact left, not the one it came in with.
+  const float dt = W().time.fixedDeltaTime;
+  Box(Object("Wall", {12, 0, 0}), {4, 20, 20});  // face at x = 10
+  GameObject* box = Object("Box", {10.0f - 0.5f + 0.01f - 9 * 50.0f * dt, 0, 0});  // 0.01 in after 9 steps
+  Box(box, {1, 1, 1});
+  Rigidbody* body = Body(box, {50, 0, 0});
+  body->SetAngularVelocity({1, 0, 0});
+  float deepest = 0.0f;
+  for (int i = 0; i < 15; ++i) {
+    Steps(1);
+    deepest = std::max(deepest, box->transform()->position().x + 0.5f - 10.0f);
+  }
+  EXPECT_LT(deepest, 0.1f);
+  EXPECT_LT(body->velocity().x, 1.0f);
+  EXPECT_NE(body->angularVelocity().x, 0.0f);  // the wall's friction slows the spin but leaves some
+}
+
+TEST_F(PhysicsTest, BodyTurnedByTheStepTakesTorqueAboutItsNewAxes) {
+  // A long box spun a quarter turn about y by its own angular velocity: torque about x now acts
+  // about its long axis, the one that is easy to turn.
+  GameObject* o = Object("Rod", {0, 0, 0});
+  Box(o, {1, 1, 4});
+  Rigidbody* rod = Body(o);
+  rod->angularDrag = 0.0f;
+  const float quarterPerSecond = 0.5f * 3.14159265f;
+  rod->SetAngularVelocity({0, quarterPerSecond, 0});
+  Steps(50);
+  ASSERT_NEAR(std::fabs(Quat::Dot(o->transform()->rotation(), Quat::Euler(0, 90, 0))), 1.0f, 1e-4f);
+  rod->SetAngularVelocity({});
+  rod->AddTorque({1, 0, 0}, ForceMode::Impulse);
+  Steps(1);
+  // Unit mass: the moment about the long axis is (1 + 1) / 12, about a short one (1 + 16) / 12.
+  EXPECT_NEAR(rod->angularVelocity().x, 6.0f, 0.1f);
+}
+
 // [SECTION] queries
 
 TEST_F(PhysicsTest, OverlapSphereFindsSolidsTriggersAndChildParts) {

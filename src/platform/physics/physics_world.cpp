@@ -302,6 +302,8 @@ class SimWorld final : public btDiscreteDynamicsWorld {
     solveSkipped_ = NothingToSolve();
     if (solveSkipped_) return;
     if (beforeSolve) beforeSolve();
+    presolve_.resize(static_cast<size_t>(m_nonStaticRigidBodies.size()));
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) presolve_[i] = MotionOf(*m_nonStaticRigidBodies[i]);
     btDiscreteDynamicsWorld::solveConstraints(info);
   }
   /// Runs before the solver, when there is something to solve.
@@ -322,24 +324,65 @@ class SimWorld final : public btDiscreteDynamicsWorld {
       body->setHitFraction(1.0f);
       body->setUserIndex2(0);
       if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
-      // When the solver had nothing to do, every velocity is the one the body was predicted
-      // with, so the interpolation transform already holds the pose worked out here.
+      // A body whose velocities and pose the solver left bit for bit as they were (nothing solved,
+      // or nothing touching it) still has them as predicted: the interpolation transform already
+      // holds the pose worked out here.
       btTransform to = body->getInterpolationWorldTransform();
-      if (!solveSkipped_) Predict(body, timeStep, &to);
-      if (to.getBasis() == body->getWorldTransform().getBasis()) {
-        // Only travelled: what proceedToTransform does, less the inertia tensor, which is
-        // worked out from the rotation alone and so would come out the same.
-        body->setInterpolationWorldTransform(to);
-        body->setInterpolationLinearVelocity(body->getLinearVelocity());
-        body->setInterpolationAngularVelocity(body->getAngularVelocity());
-        body->setWorldTransform(to);
-        body->setUserIndex2(kUnturned);
-      } else {
-        body->proceedToTransform(to);
-      }
+      if (!solveSkipped_ && (body->getAngularVelocity().isZero() || !(MotionOf(*body) == presolve_[i])))
+        Predict(body, timeStep, &to);
+      // What proceedToTransform does, less the inertia tensor: one that only travelled keeps its
+      // own, and one that turned is marked for the owner to work out when something needs it (a
+      // craft's flight model sets a new rotation before the next step anyway).
+      const bool turned = !(to.getBasis() == body->getWorldTransform().getBasis());
+      body->setInterpolationWorldTransform(to);
+      body->setInterpolationLinearVelocity(body->getLinearVelocity());
+      body->setInterpolationAngularVelocity(body->getAngularVelocity());
+      body->setWorldTransform(to);
+      body->setUserIndex2(turned ? kTurned : kUnturned);
     }
   }
 
+  // Bullet's own pass, with a box's bounds worked out here: the same operations as the box's
+  // virtual getAabb, inlined, for every craft twice a step. Other shapes, and a box whose bounds
+  // grew absurd, go through Bullet's per-object update, which reports and parks them.
+  void updateAabbs() override {
+    const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    const bool swept = getDispatchInfo().m_useContinuous;
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+      const btCollisionShape* shape = o->getCollisionShape();
+      if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+        updateSingleAabb(o);
+        continue;
+      }
+      const auto& box = static_cast<const btBoxShape&>(*shape);
+      btVector3 lo, hi;
+      BoxBounds(box, o->getWorldTransform(), &lo, &hi);
+      lo -= margin;
+      hi += margin;
+      if (swept && o->getInternalType() == btCollisionObject::CO_RIGID_BODY && !o->isStaticOrKinematicObject()) {
+        btVector3 lo2, hi2;
+        BoxBounds(box, o->getInterpolationWorldTransform(), &lo2, &hi2);
+        lo2 -= margin;
+        hi2 += margin;
+        lo.setMin(lo2);
+        hi.setMax(hi2);
+      }
+      if (o->isStaticObject() || (hi - lo).length2() < btScalar(1e12))
+        m_broadphasePairCache->setAabb(o->getBroadphaseHandle(), lo, hi, m_dispatcher1);
+      else
+        updateSingleAabb(o);
+    }
+  }
+
+ public:
+  /// A box's bounds at a pose, as its getAabb gives them.
+  static void BoxBounds(const btBoxShape& box, const btTransform& t, btVector3* lo, btVector3* hi) {
+    btTransformAabb(box.getHalfExtentsWithoutMargin(), box.btBoxShape::getMargin(), t, *lo, *hi);
+  }
+
+ protected:
   void predictUnconstraintMotion(btScalar timeStep) override {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -378,11 +421,27 @@ class SimWorld final : public btDiscreteDynamicsWorld {
   }
 
  public:
-  /// Marks (in a body's second user index) one the last step moved without turning it.
-  static constexpr int kUnturned = 1;
+  /// Marks (in a body's second user index) one the last step moved without turning it, and one
+  /// it turned whose inertia tensor was left to the owner.
+  static constexpr int kUnturned = 1, kTurned = 2;
 
  private:
   bool solveSkipped_ = false;
+  // What the solver may change of a body, as raw floats so equal means the same bits.
+  struct Motion {
+    float values[18];
+    bool operator==(const Motion& o) const { return std::memcmp(values, o.values, sizeof values) == 0; }
+  };
+  static Motion MotionOf(const btRigidBody& b) {
+    const btVector3& v = b.getLinearVelocity();
+    const btVector3& w = b.getAngularVelocity();
+    const btTransform& t = b.getWorldTransform();
+    const btMatrix3x3& m = t.getBasis();
+    const btVector3& o = t.getOrigin();
+    return {{v.x(), v.y(), v.z(), w.x(), w.y(), w.z(), m[0].x(), m[0].y(), m[0].z(), m[1].x(), m[1].y(), m[1].z(),
+             m[2].x(), m[2].y(), m[2].z(), o.x(), o.y(), o.z()}};
+  }
+  std::vector<Motion> presolve_;  // by index in m_nonStaticRigidBodies, when the solver ran
   bool AnyContinuous() const {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
       if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f) return true;
@@ -1100,10 +1159,13 @@ struct PhysicsWorld::Impl {
     rb->setInterpolationLinearVelocity(rb->getLinearVelocity());
     rb->setInterpolationAngularVelocity(rb->getAngularVelocity());
     rb->setWorldTransform(pose);
-    if (!b->inertiaStale) {
-      b->inertiaStale = true;
-      staleInertia.push_back(b);
-    }
+    MarkInertiaStale(b);
+  }
+
+  void MarkInertiaStale(Rigidbody::Body* b) {
+    if (b->inertiaStale) return;
+    b->inertiaStale = true;
+    staleInertia.push_back(b);
   }
 
   void FreshenInertia() {
@@ -1606,7 +1668,9 @@ struct PhysicsWorld::Impl {
       if (!b->kinematic && b->proxy.inWorld) {
         Transform* t = b->object->transform();
         // A body that did not spin kept the very rotation it was given.
-        const bool turned = b->rb->getUserIndex2() != SimWorld::kUnturned;
+        const int mark = b->rb->getUserIndex2();
+        const bool turned = mark != SimWorld::kUnturned;
+        if (mark == SimWorld::kTurned) MarkInertiaStale(b);
         const Quat q = turned ? FromBt(w.getRotation()) : b->lastRotation;
         t->SetPosition(p);
         if (turned) t->SetRotation(q);
