@@ -1415,8 +1415,11 @@ struct PhysicsWorld::Impl {
   // One that must be rebuilt first moves after the rebuild, in PushBodies.
   void SyncPushLights(float dt) {
     // Close the holes; each body's box moves with it, and its place is written below.
+    // From the first hole on: copying an entry onto itself would load back what was just
+    // stored, in pieces that do not line up, and stall.
     size_t kept = 0;
-    for (size_t i = 0; i < lights.size(); ++i) {
+    while (kept < lights.size() && lights[kept]) ++kept;
+    for (size_t i = kept; i < lights.size(); ++i) {
       if (!lights[i]) continue;
       lights[kept] = lights[i];
       lightBounds[kept] = lightBounds[i];
