@@ -877,8 +877,12 @@ struct PhysicsWorld::Impl {
   void MarkBodyDirty(Rigidbody::Body* b) {
     if (b->dirty) return;
     b->dirty = true;
-    b->single = nullptr;
     dirtyBodies.push_back(b);
+    TakeOutOfWorld(b);
+  }
+
+  void TakeOutOfWorld(Rigidbody::Body* b) {
+    b->single = nullptr;
     RemoveObject(b->proxy);
     if (b->rb) b->rb->setCollisionShape(&emptyShape);
     UnlistLight(b);
@@ -1225,8 +1229,9 @@ struct PhysicsWorld::Impl {
     if (!b) return;
     r->velocity_ = BodyVelocity(*b);
     r->angularVelocity_ = BodyAngularVelocity(*b);
-    MarkBodyDirty(b);
-    std::erase(dirtyBodies, b);
+    // Out as for a rebuild, which it never gets.
+    if (b->dirty) std::erase(dirtyBodies, b);
+    else TakeOutOfWorld(b);
     if (b->aabbStale) std::erase(staleAabbs, b);
     if (b->rb) std::erase(staleInertia, b);  // only Bullet's bodies are ever listed (a bolt has none)
     UnlistLight(b);
