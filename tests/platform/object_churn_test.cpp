@@ -288,4 +288,44 @@ TEST_F(ObjectChurn, ThousandsOfTimedCallsRunInDueOrder) {
   EXPECT_FALSE(late->IsInvoking("T"));
 }
 
+// Calls asked for frame after frame with one delay (a battle's bolts) fall due in the order they
+// were asked for; shorter, longer and repeating calls among them must still run in due order.
+TEST_F(ObjectChurn, CallsOfOneDelayInterleaveWithOthersInDueOrder) {
+  std::vector<std::tuple<int, int>> calls;
+  struct Expect {
+    float due;
+    int seq;
+    int id;
+  };
+  std::vector<Expect> expected;
+  int seq = 0;
+  const float end = 2.0f;
+  auto ask = [&](int id, float delay) {
+    Make("t")->AddComponent<Caller>(&calls, id, false)->Invoke("T", delay);
+    expected.push_back({world->time.time + delay, ++seq, id});
+  };
+  // A repeating call: each round comes due on the same ask, interval after the last.
+  Caller* ticker = Make("tick")->AddComponent<Caller>(&calls, -1, false);
+  ticker->InvokeRepeating("T", 0.05f, 0.05f);
+  ++seq;
+  for (float due = world->time.time + 0.05f; due < end + 1.0f; due += 0.05f) expected.push_back({due, seq, -1});
+  for (int frame = 0; frame < 60; ++frame) {
+    ask(frame, 0.5f);
+    if (frame % 3 == 0) ask(1000 + frame, 0.1f + static_cast<float>(frame % 5) * 0.03f);
+    if (frame % 7 == 0) ask(2000 + frame, 0.8f);
+    if (frame % 11 == 0) ask(3000 + frame, 0.5f);  // the same due time as that frame's bolt, asked after it
+    Frames(1);
+  }
+  while (world->time.time < end) Frames(1);
+  ticker->CancelInvoke();
+  std::sort(expected.begin(), expected.end(),
+            [](const Expect& a, const Expect& b) { return std::tie(a.due, a.seq) < std::tie(b.due, b.seq); });
+  std::vector<int> want;
+  for (const Expect& e : expected)
+    if (e.due <= world->time.time) want.push_back(e.id);
+  std::vector<int> order;
+  for (const auto& [id, frame] : calls) order.push_back(id);
+  EXPECT_EQ(order, want);
+}
+
 }  // namespace

@@ -660,12 +660,21 @@ void World::ScheduleTimer(Component* c, std::string name, float delay, float int
 World::Timer& World::NewTimer(float due) {
   // Made in place: every bolt's lifetime is one of these.
   const uint64_t seq = ++timerSeq_;
-  dueHeap_.emplace_back(due, seq);
-  std::push_heap(dueHeap_.begin(), dueHeap_.end(), std::greater<>{});
+  PushDue(due, seq);
   Timer& t = timers_.emplace_back();
   t.due = due;
   t.seq = seq;
   return t;
+}
+
+void World::PushDue(float due, uint64_t seq) {
+  const std::pair<float, uint64_t> entry{due, seq};
+  if (dueRunHead_ == dueRun_.size() || !(entry < dueRun_.back())) {
+    dueRun_.push_back(entry);
+    return;
+  }
+  dueHeap_.push_back(entry);
+  std::push_heap(dueHeap_.begin(), dueHeap_.end(), std::greater<>{});
 }
 
 void World::CancelTimer(Timer& t) {
@@ -689,10 +698,26 @@ void World::RunTimers() {
   // All that is due now, taken before any runs: calls scheduled by these calls wait for the next frame.
   std::vector<std::pair<float, uint64_t>>& due = dueNow_;  // only the frame calls this, never a timed call
   due.clear();
-  while (!dueHeap_.empty() && dueHeap_.front().first <= time.time) {
-    std::pop_heap(dueHeap_.begin(), dueHeap_.end(), std::greater<>{});
-    due.push_back(dueHeap_.back());
-    dueHeap_.pop_back();
+  // The soonest of the heap's and the queue's, as long as it is due.
+  for (;;) {
+    const bool fromRun = dueRunHead_ < dueRun_.size() && dueRun_[dueRunHead_].first <= time.time;
+    const bool fromHeap = !dueHeap_.empty() && dueHeap_.front().first <= time.time;
+    if (fromHeap && (!fromRun || dueHeap_.front() < dueRun_[dueRunHead_])) {
+      std::pop_heap(dueHeap_.begin(), dueHeap_.end(), std::greater<>{});
+      due.push_back(dueHeap_.back());
+      dueHeap_.pop_back();
+    } else if (fromRun) {
+      due.push_back(dueRun_[dueRunHead_++]);
+    } else {
+      break;
+    }
+  }
+  if (dueRunHead_ == dueRun_.size()) {
+    dueRun_.clear();
+    dueRunHead_ = 0;
+  } else if (dueRunHead_ >= 256 && dueRunHead_ * 2 >= dueRun_.size()) {
+    dueRun_.erase(dueRun_.begin(), dueRun_.begin() + static_cast<std::ptrdiff_t>(dueRunHead_));
+    dueRunHead_ = 0;
   }
   // Timers made one after another with one delay (a battle's bolts) fall due in the order they
   // were made, so the next one is usually right after the last one found.
@@ -718,8 +743,7 @@ void World::RunTimers() {
     std::string name = it->name;
     if (it->repeating) {
       it->due += it->interval;
-      dueHeap_.emplace_back(it->due, seq);
-      std::push_heap(dueHeap_.begin(), dueHeap_.end(), std::greater<>{});
+      PushDue(it->due, seq);
     } else {
       CancelTimer(*it);
     }
@@ -729,11 +753,12 @@ void World::RunTimers() {
   if (cancelledTimers_ > 0 && cancelledTimers_ * 4 >= timers_.size()) {
     std::erase_if(timers_, [](const Timer& t) { return t.cancelled; });
     cancelledTimers_ = 0;
-    // Entries of cancelled timers wait in the heap for their due time; start afresh when they pile up.
-    if (dueHeap_.size() > 2 * timers_.size() + 16) {
+    // Entries of cancelled timers wait for their due time; start afresh when they pile up.
+    if (PendingDue() > 2 * timers_.size() + 16) {
       dueHeap_.clear();
-      for (const Timer& t : timers_) dueHeap_.emplace_back(t.due, t.seq);
-      std::make_heap(dueHeap_.begin(), dueHeap_.end(), std::greater<>{});
+      dueRun_.clear();
+      dueRunHead_ = 0;
+      for (const Timer& t : timers_) PushDue(t.due, t.seq);
     }
   }
 }
@@ -866,6 +891,8 @@ void World::ClearScene() {
   timers_.clear();
   cancelledTimers_ = 0;
   dueHeap_.clear();
+  dueRun_.clear();
+  dueRunHead_ = 0;
   startQueue_.clear();
   pendingAwake_.clear();
   audio.pending.clear();

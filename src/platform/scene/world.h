@@ -284,6 +284,12 @@ class World {
   // (due, seq) of each pending timer, soonest first, so a frame finds its due calls without
   // reading every pending one (a battle has a delayed destroy per bolt); cancelled ones linger.
   std::vector<std::pair<float, uint64_t>> dueHeap_;
+  // Entries that came in no sooner than the one before (a battle's bolts, each a delayed destroy
+  // of one lifetime): a queue in due order from dueRunHead_ on, which costs them no heap sift.
+  std::vector<std::pair<float, uint64_t>> dueRun_;
+  size_t dueRunHead_ = 0;
+  void PushDue(float due, uint64_t seq);
+  size_t PendingDue() const { return dueHeap_.size() + dueRun_.size() - dueRunHead_; }
   std::vector<std::pair<float, uint64_t>> dueNow_;  // a frame's due entries, taken off the heap
   std::vector<Ref<Component>> uiElements_;
   using ObjectList = detail::ObjectList;
