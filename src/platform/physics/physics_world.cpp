@@ -1413,7 +1413,6 @@ struct PhysicsWorld::Impl {
   static void PrefetchParts(const Rigidbody::Body& b) {
     PrefetchFields<Rigidbody>(b.owner);
     PrefetchFields<Transform>(b.transform);
-    if (b.single) __builtin_prefetch(b.single);
   }
 
   // Light bodies: their own colliders' settings, then the move, while each body is in cache.
