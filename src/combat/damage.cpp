@@ -30,7 +30,10 @@ bool Listed(const std::string_view (&tags)[N], const std::string& tag) {
 
 }  // namespace
 
-Damage::Damage() { OnMessage("Active", [this] { Active(); }); }
+// Answered by the type: registering it on each shot would cost every bolt a handler.
+bool Damage::AnswersOwn(std::string_view name) const { return name == "Active"; }
+
+void Damage::ReceiveOwn(std::string_view, const platform::MessageArg&) { Active(); }
 
 void Damage::Start() {
   using Record = MenuStartRecord;

@@ -22,7 +22,6 @@ class DamageBase : public platform::Component {
 /// with its owner as the killer, then detonates (impact effect, optional push, self-destruction).
 class Damage : public DamageBase {
  public:
-  Damage();
 
   bool is_userlaser = false;  ///< player projectile that gains the laser upgrade
   bool is_userlight = false;  ///< player projectile that gains the light upgrade
@@ -45,6 +44,7 @@ class Damage : public DamageBase {
   /// Sets TimeActive once started: goes off that long after the start, as a timer set before it.
   void ArmFuse(float timeActive);
   /// Detonates once: impact effect, push, trail hand-off, then the projectile is destroyed.
+  /// Also the answer to the message "Active".
   void Active();
   /// Pushes every body within ExplosionRadius away from the projectile; takes no hit points.
   void ExplosionDamage();
@@ -52,6 +52,10 @@ class Damage : public DamageBase {
   void NormalDamage(const platform::Collision& collision);
   /// As NormalDamage, for a trigger volume entered.
   void NormalDamageTrigger(platform::Collider* other);
+
+ protected:
+  bool AnswersOwn(std::string_view name) const override;
+  void ReceiveOwn(std::string_view name, const platform::MessageArg& arg) override;
 
  private:
   void Hit(platform::GameObject* other);

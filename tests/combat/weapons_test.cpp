@@ -1127,6 +1127,40 @@ TEST_F(Hits, OnlyATimedShotTakesUpdates) {
   }
 }
 
+// "Active" is a shot's own message: sent or timed, it detonates the shot; a handler registered
+// on the shot for that name answers instead.
+TEST_F(Hits, ActiveMessageDetonatesTheShot) {
+  struct Case {
+    const char* what;
+    std::function<void(Damage*)> ask;
+    bool detonates;
+  };
+  const Case cases[] = {
+      {"sent", [](Damage* d) { d->gameObject()->SendMessage("Active"); }, true},
+      {"timed", [](Damage* d) { d->Invoke("Active", 0.05f); }, true},
+      {"other name", [](Damage* d) { d->gameObject()->SendMessage("Activ"); }, false},
+      {"registered handler first",
+       [](Damage* d) {
+         d->OnMessage("Active", [d] { d->Explosive = true; });
+         d->gameObject()->SendMessage("Active");
+         EXPECT_TRUE(d->Explosive);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    Damage* d = Shot();
+    Frames(1);
+    EXPECT_TRUE(d->Answers("Active")) << c.what;
+    EXPECT_FALSE(d->Answers("Activ")) << c.what;
+    c.ask(d);
+    RunUntilTime(world->time.time + 0.1f);
+    EXPECT_EQ(Named("shot"), c.detonates ? 0 : 1) << c.what;
+    if (!c.detonates) world->Destroy(d->gameObject());
+    Frames(1);
+  }
+  EXPECT_FALSE(logs.HasFragment("unknown method"));
+}
+
 TEST_F(Hits, TimerDetonatesAndRandomTimerFallsInItsUpperHalf) {
   Damage* d = Shot();
   d->TimeActive = 0.5f;

@@ -80,13 +80,15 @@ bool Component::ReceiveMessage(std::string_view name, const MessageArg& arg) {
       }
       return true;
     }
-  return false;
+  if (!AnswersOwn(name)) return false;
+  ReceiveOwn(name, arg);
+  return true;
 }
 
 bool Component::Answers(std::string_view name) const {
   for (const Handler& h : handlers_)
     if (h.name == name) return true;
-  return false;
+  return AnswersOwn(name);
 }
 
 void Component::Invoke(std::string name, float delay) {

@@ -77,7 +77,8 @@ class Component : public Object {
   /// Registers the method answering a message name (SendMessage, BroadcastMessage, Invoke).
   void OnMessage(std::string name, std::function<void(const MessageArg&)> handler);
   void OnMessage(std::string name, std::function<void()> handler);
-  /// Calls the handler registered for name; false when this component does not answer it.
+  /// Calls the handler registered for name, else the type's own answer; false when this
+  /// component answers neither way.
   bool ReceiveMessage(std::string_view name, const MessageArg& arg = {});
   bool Answers(std::string_view name) const;
   /// Calls this component's method name after delay seconds of game time.
@@ -98,6 +99,13 @@ class Component : public Object {
   uint32_t typeId() const { return typeId_; }
   /// Attach order within the world: later components have larger numbers.
   uint64_t attachSeq() const { return attachSeq_; }
+
+ protected:
+  /// Message names a type answers on every instance without registering each one (a battle
+  /// makes hundreds of bolts a second); asked after the registered handlers.
+  virtual bool AnswersOwn(std::string_view name) const { return false; }
+  /// Answers one of AnswersOwn's names.
+  virtual void ReceiveOwn(std::string_view name, const MessageArg& arg) {}
 
  private:
   friend class GameObject;
