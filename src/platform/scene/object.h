@@ -20,8 +20,21 @@ struct Handle {
 /// generation so every outstanding Ref reads as missing from then on.
 class Object {
  public:
-  Object();
-  virtual ~Object();
+  // Inline, as is the destructor: every object and component of a bolt comes through here, every shot.
+  Object() {
+    const uint32_t index = freeCount_ ? freeSlots_[--freeCount_] : NewSlot();
+    slots_[index].object = this;
+    handle_ = {index, slots_[index].generation};
+    ++live_;
+  }
+  virtual ~Object() {
+    Slot& s = slots_[handle_.index];
+    s.object = nullptr;
+    ++s.generation;
+    if (freeCount_ == freeCapacity_) GrowFreeSlots();
+    freeSlots_[freeCount_++] = handle_.index;
+    --live_;
+  }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
@@ -42,16 +55,26 @@ class Object {
     return s.generation == h.generation ? s.object : nullptr;
   }
   /// Number of live engine objects (leak checks in tests).
-  static int LiveCount();
+  static int LiveCount() { return live_; }
 
  private:
   struct Slot {
     Object* object = nullptr;
     uint32_t generation = 1;
   };
-  // The process-wide slot table's storage, mirrored here so Resolve needs no call.
+  /// A slot never used yet (the table grows when full).
+  static uint32_t NewSlot();
+  static void GrowFreeSlots();
+  // The process-wide slot table, and the freed slots to reuse, last freed first. Plain arrays that
+  // are never freed: objects of static lifetime may outlive every other static, and a Ref read
+  // during exit must still find its slot.
   static inline Slot* slots_ = nullptr;
   static inline uint32_t slotCount_ = 0;
+  static inline uint32_t slotCapacity_ = 0;
+  static inline uint32_t* freeSlots_ = nullptr;
+  static inline uint32_t freeCount_ = 0;
+  static inline uint32_t freeCapacity_ = 0;
+  static inline int live_ = 0;
   Handle handle_;
 };
 
