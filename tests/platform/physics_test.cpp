@@ -602,7 +602,7 @@ std::vector<OwnershipCase> OwnershipCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, OwnershipTest, ::testing::ValuesIn(OwnershipCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<OwnershipCase>& p) { return std::string(p.param.name); });
 
 TEST_F(PhysicsTest, BoltsMadeAfterOthersAreFreedStartWithNothingOfTheirs) {
   // Freed bodies and shapes hand their lists on to the next ones: a new bolt must not inherit
