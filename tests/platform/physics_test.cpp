@@ -360,16 +360,25 @@ INSTANTIATE_TEST_SUITE_P(Physics, ContactCaseTest, ::testing::ValuesIn(ContactCa
 
 // [SECTION] dispatch safety
 
-class CrowdedBoltsTest : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
+// Whether bolts meet each other, and for those that do not, which side searches the other.
+struct CrowdedBolts {
+  const char* name;
+  bool meet;
+  platform::PhysicsWorld::LightSearch search;
+};
+
+class CrowdedBoltsTest : public PhysicsTest, public ::testing::WithParamInterface<CrowdedBolts> {};
 
 TEST_P(CrowdedBoltsTest, MeetExactlyWhatTheirPathsTouch) {
   // Bolts that meet each other: the pair search sorts every bolt's box along x and sweeps it with
   // Bullet's objects in the same list. Bolts that fly through each other: each looks up Bullet's
-  // objects, sorted along x in tiers by width. Crowd both: columns closer than a box is long, a
-  // stack of bolts sharing one x over plates sharing it too, bolts head on, and one far away that
-  // stretches the spread the sort's keys are scaled over.
-  const bool meet = GetParam();
+  // objects, sorted along x in tiers by width, or each of Bullet's objects looks through the
+  // bolts, bucketed along x. Crowd them all: columns closer than a box is long, a stack of bolts
+  // sharing one x over plates sharing it too, bolts head on, and one far away that stretches the
+  // spread the sort's keys and the buckets are scaled over.
+  const bool meet = GetParam().meet;
   world->physics().lightBodiesMeet = meet;
+  world->physics().lightSearch = GetParam().search;
   std::map<std::string, std::string> expected;  // object -> what it must see, in order
   auto through = [](const std::string& other) { return "enter:" + other + " exit:" + other; };
   auto bolt = [this](const std::string& name, Vec3 at, Vec3 velocity) {
@@ -422,8 +431,55 @@ TEST_P(CrowdedBoltsTest, MeetExactlyWhatTheirPathsTouch) {
   for (const char* name : {"StrayLeft", "StrayRight", "Far0"}) EXPECT_EQ(Summary(name), "") << name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, CrowdedBoltsTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Meeting" : "PassingThrough"; });
+INSTANTIATE_TEST_SUITE_P(
+    Physics, CrowdedBoltsTest,
+    ::testing::Values(CrowdedBolts{"Meeting", true, platform::PhysicsWorld::LightSearch::Cheaper},
+                      CrowdedBolts{"PassingThroughEachSearching", false, platform::PhysicsWorld::LightSearch::EachLight},
+                      CrowdedBolts{"PassingThroughSearchedBySolids", false, platform::PhysicsWorld::LightSearch::EachSolid}),
+    [](const ::testing::TestParamInfo<CrowdedBolts>& p) { return std::string(p.param.name); });
+
+// The two ways bolts that fly through each other find everything else must find the same
+// pairs: a shuffle of bolts of every length, heading every way, among boxes small to very wide,
+// dense enough that the buckets are narrower than most boxes.
+TEST_F(PhysicsTest, BoltsSearchingAndSearchedFindTheSamePairs) {
+  auto build = [](World& w, platform::PhysicsWorld::LightSearch search) {
+    w.physics().lightBodiesMeet = false;
+    w.physics().lightSearch = search;
+    auto object = [&w](const std::string& name, Vec3 at) {
+      GameObject* o = w.CreateGameObject(name);
+      o->transform()->SetPosition(at);
+      o->AddComponent<Recorder>();
+      return o;
+    };
+    for (int i = 0; i < 80; ++i) {
+      const float size = i % 20 == 0 ? 300.0f : w.random.Range(0.5f, 12.0f);
+      Box(object("Box" + std::to_string(i), w.random.InsideUnitSphere() * 120.0f),
+          {size, w.random.Range(0.5f, 12.0f), w.random.Range(0.5f, 12.0f)}, i % 7 == 0);
+    }
+    for (int i = 0; i < 400; ++i) {
+      GameObject* o = object("Bolt" + std::to_string(i), w.random.InsideUnitSphere() * 100.0f);
+      Sphere(o, w.random.Range(0.05f, 2.0f), true);
+      Body(o, w.random.InsideUnitSphere().Normalized() * w.random.Range(10.0f, 600.0f));
+    }
+  };
+  World other(1);
+  build(*world, platform::PhysicsWorld::LightSearch::EachLight);
+  build(other, platform::PhysicsWorld::LightSearch::EachSolid);
+  for (int step = 0; step < 20; ++step) {
+    world->Step(0.02f);
+    other.Step(0.02f);
+  }
+  size_t heard = 0;
+  for (GameObject* o : world->objects()) {
+    const Recorder* mine = o->GetComponent<Recorder>();
+    GameObject* twin = other.Find(o->name());
+    ASSERT_TRUE(mine && twin) << o->name();
+    EXPECT_EQ(mine->Summary(), twin->GetComponent<Recorder>()->Summary()) << o->name();
+    heard += mine->events.empty() ? 0 : 1;
+  }
+  EXPECT_GT(heard, 60u);
+  platform::World::SetCurrent(world.get());
+}
 
 TEST_F(PhysicsTest, BoltDestroyedByItsFirstHitReachesNothingElse) {
   Box(Object("Near", {0, 0, 0}), {2, 2, 2});

@@ -741,6 +741,15 @@ struct PhysicsWorld::Impl {
         first[c] = static_cast<uint32_t>(j);
       }
     }
+    /// Cells over [lo, hi] without the counts: a counting sort fills `first` (one more cell at
+    /// the end).
+    void Span(float lo, float hi, size_t cells) {
+      last = static_cast<uint32_t>(cells - 1);
+      lastAsFloat = static_cast<float>(last);
+      base = lo;
+      scale = hi > lo ? static_cast<float>(cells) / (hi - lo) : 0.0f;
+      first.resize(cells + 1);
+    }
     size_t CellOf(float x) const {
       const float t = (x - base) * scale;
       return t > 0.0f ? (t < lastAsFloat ? static_cast<uint32_t>(t) : last) : 0;
@@ -749,6 +758,7 @@ struct PhysicsWorld::Impl {
     size_t AtOrBefore(float x) const { return first[CellOf(x)]; }
   };
   StartTable tierStarts[kTiers];
+  StartTable bucketStarts;  // the light bodies' buckets, when Bullet's objects search them
   std::vector<XKey> byX, byXScratch;
   std::vector<Rigidbody::Body*> wide;
   std::vector<PhysicsProxy*> found;
@@ -1903,7 +1913,8 @@ struct PhysicsWorld::Impl {
   // Light bodies that fly through each other need only Bullet's objects near them. Those are
   // sorted along x in three tiers by width, so that a few zones thousands of units wide do not
   // make every search start far back; each light body searches each tier from its box's start
-  // less the tier's widest box.
+  // less the tier's widest box. With many more light bodies than objects, the objects search
+  // the light bodies instead.
   void LightSolidPairs() {
     // Nothing to look up for: a battle holding its fire, a scene between shots.
     if (std::none_of(lights.begin(), lights.end(), [](const Rigidbody::Body* b) { return b != nullptr; })) return;
@@ -1917,6 +1928,10 @@ struct PhysicsWorld::Impl {
       const size_t tier = width <= kTierWidth[0] ? 0 : (width <= kTierWidth[1] ? 1 : 2);
       solidTierKeys[tier].push_back({0, static_cast<uint32_t>(solids.size()), h->m_aabbMin.x()});
       solids.push_back({FromBt(h->m_aabbMin), FromBt(h->m_aabbMax), h});
+    }
+    if (SearchFromSolids()) {
+      SolidsSearchLights();
+      return;
     }
     activeTiers.clear();
     for (size_t t = 0; t < kTiers; ++t) {
@@ -1956,6 +1971,84 @@ struct PhysicsWorld::Impl {
           if (PhysicsProxy* other = ProxyOf(boxes.solid[j])) LightPair(&b->proxy, other);
         });
       }
+    }
+  }
+
+  // A search per light body costs a scan and a mispredicted branch or two each; bucketing them
+  // once and letting each of Bullet's objects look through its run of buckets costs a pass over
+  // them plus a scan per object, which is cheaper once they outnumber those objects a few times
+  // (in the battle benchmark, the same from one to four times). Both find the same pairs, and
+  // pairs are ordered by key before any event.
+  bool SearchFromSolids() const {
+    switch (owner->lightSearch) {
+      case PhysicsWorld::LightSearch::EachLight: return false;
+      case PhysicsWorld::LightSearch::EachSolid: return true;
+      case PhysicsWorld::LightSearch::Cheaper: break;
+    }
+    return solids.size() * kSolidSearchCost < lights.size();
+  }
+  static constexpr size_t kSolidSearchCost = 4;
+
+  void SolidsSearchLights() {
+    // Wide light bodies ask Bullet's broadphase; the rest are bucketed along x by their box's
+    // start, one counting pass, so each of Bullet's objects finds those that may meet it in one
+    // run of buckets.
+    byX.clear();
+    float widest = 0.0f;
+    float minX = std::numeric_limits<float>::infinity(), maxX = -minX;
+    for (size_t i = 0; i < lights.size(); ++i) {
+      Rigidbody::Body* b = lights[i];
+      if (!b) continue;
+      const SweptBounds& box = lightBounds[i];
+      const float width = box.hi.x - box.lo.x;
+      if (width > kWideLight) {
+        found.clear();
+        broadphase.aabbTest(ToBt(box.lo), ToBt(box.hi), wideQuery);
+        for (PhysicsProxy* other : found) LightPair(&b->proxy, other);
+        continue;
+      }
+      widest = std::max(widest, width);
+      minX = std::min(minX, box.lo.x);
+      maxX = std::max(maxX, box.lo.x);
+      byX.push_back({0, static_cast<uint32_t>(i), box.lo.x});
+    }
+    if (byX.empty()) return;
+    const size_t n = byX.size();
+    bucketStarts.Span(minX, maxX, std::clamp<size_t>(std::bit_ceil(n), 16, 4096));
+    std::vector<uint32_t>& begin = bucketStarts.first;
+    std::fill(begin.begin(), begin.end(), 0u);
+    for (XKey& k : byX) ++begin[k.q = static_cast<uint32_t>(bucketStarts.CellOf(k.x)) + 1];
+    for (size_t c = 1; c < begin.size(); ++c) begin[c] += begin[c - 1];
+    // begin[c] is now where bucket c starts; fill each from its start, then step the starts back.
+    sorted.Resize(n);
+    for (const XKey& k : byX) {
+      const uint32_t at = begin[k.q - 1]++;
+      const SweptBounds& box = lightBounds[k.index];
+      sorted.Set(at, box.lo, box.hi, lights[k.index], nullptr);
+    }
+    for (size_t c = begin.size() - 1; c > 0; --c) begin[c] = begin[c - 1];
+    begin[0] = 0;
+    for (const SolidBox& solid : solids) {
+      const size_t from = begin[bucketStarts.CellOf(solid.lo.x - widest)];
+      const size_t to = begin[bucketStarts.CellOf(solid.hi.x) + 1];
+      PhysicsProxy* other = nullptr;
+      ScanRange(sorted, from, to, solid.lo, solid.hi, [&](size_t j) {
+        if (!other && !(other = ProxyOf(solid.handle))) return;
+        LightPair(&sorted.body[j]->proxy, other);
+      });
+    }
+  }
+
+  // Calls back, in order, with each box in [from, to) that overlaps [lo, hi], four at a time.
+  template <class F>
+  static void ScanRange(const SortedBoxes& boxes, size_t from, size_t to, Vec3 lo, Vec3 hi, F&& call) {
+    auto load = [](const std::vector<float>& v, size_t at) { return LoadFloat4(v.data() + at); };
+    for (size_t j = from; j < to; j += 4) {
+      const auto hit = (load(boxes.loX, j) <= hi.x) & (load(boxes.hiX, j) >= lo.x) & (load(boxes.loY, j) <= hi.y) &
+                       (load(boxes.hiY, j) >= lo.y) & (load(boxes.loZ, j) <= hi.z) & (load(boxes.hiZ, j) >= lo.z);
+      if (AnyLane(hit))
+        for (size_t k = 0; k < 4 && j + k < to; ++k)
+          if (hit[k]) call(j + k);
     }
   }
 

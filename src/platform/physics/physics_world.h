@@ -51,6 +51,11 @@ class PhysicsWorld {
   /// whose projectiles fly through one another turns this off before its first step; the step
   /// then pairs them only with everything else, which spares it their search among themselves.
   bool lightBodiesMeet = true;
+  /// How light bodies that do not meet each other find everything else: each searching Bullet's
+  /// objects, or each of those searching them; both find the same pairs. By default the step
+  /// picks the cheaper for the counts at hand; a test may pin one.
+  enum class LightSearch { Cheaper, EachLight, EachSolid };
+  LightSearch lightSearch = LightSearch::Cheaper;
   /// Every enabled collider (solid or trigger) overlapping the sphere, at the poses of the last
   /// step (or of a later teleport), in registration order.
   std::vector<Collider*> OverlapSphere(Vec3 centre, float radius);
