@@ -759,6 +759,7 @@ struct PhysicsWorld::Impl {
   };
   StartTable tierStarts[kTiers];
   StartTable bucketStarts;  // the light bodies' buckets, when Bullet's objects search them
+  std::vector<uint32_t> wideSlots;
   std::vector<XKey> byX, byXScratch;
   std::vector<Rigidbody::Body*> wide;
   std::vector<PhysicsProxy*> found;
@@ -1993,27 +1994,33 @@ struct PhysicsWorld::Impl {
     // Wide light bodies ask Bullet's broadphase; the rest are bucketed along x by their box's
     // start, one counting pass, so each of Bullet's objects finds those that may meet it in one
     // run of buckets.
-    byX.clear();
+    // No call in this loop, so its running bounds stay in registers.
+    byX.resize(lights.size());
+    wideSlots.resize(lights.size());
+    size_t n = 0, wideCount = 0;
     float widest = 0.0f;
     float minX = std::numeric_limits<float>::infinity(), maxX = -minX;
     for (size_t i = 0; i < lights.size(); ++i) {
-      Rigidbody::Body* b = lights[i];
-      if (!b) continue;
+      if (!lights[i]) continue;
       const SweptBounds& box = lightBounds[i];
       const float width = box.hi.x - box.lo.x;
       if (width > kWideLight) {
-        found.clear();
-        broadphase.aabbTest(ToBt(box.lo), ToBt(box.hi), wideQuery);
-        for (PhysicsProxy* other : found) LightPair(&b->proxy, other);
+        wideSlots[wideCount++] = static_cast<uint32_t>(i);
         continue;
       }
       widest = std::max(widest, width);
       minX = std::min(minX, box.lo.x);
       maxX = std::max(maxX, box.lo.x);
-      byX.push_back({0, static_cast<uint32_t>(i), box.lo.x});
+      byX[n++] = {0, static_cast<uint32_t>(i), box.lo.x};
     }
-    if (byX.empty()) return;
-    const size_t n = byX.size();
+    byX.resize(n);
+    for (size_t w = 0; w < wideCount; ++w) {
+      const SweptBounds& box = lightBounds[wideSlots[w]];
+      found.clear();
+      broadphase.aabbTest(ToBt(box.lo), ToBt(box.hi), wideQuery);
+      for (PhysicsProxy* other : found) LightPair(&lights[wideSlots[w]]->proxy, other);
+    }
+    if (n == 0) return;
     bucketStarts.Span(minX, maxX, std::clamp<size_t>(std::bit_ceil(n), 16, 4096));
     std::vector<uint32_t>& begin = bucketStarts.first;
     std::fill(begin.begin(), begin.end(), 0u);
