@@ -182,19 +182,30 @@ bool WeaponLauncher::AcquireTarget(Sighting* picked) {
   const float loose = cone - 0.001f * (std::fabs(forward.x) + std::fabs(forward.y) + std::fabs(forward.z));
   const bool coneRules = loose > 0.0f;
   const float loose2 = loose * loose;
+  // Where along x anything in the cone can be: from here out to the reach, between the x parts
+  // of the cone's widest directions (a cone a good margin wider, so rounding cannot matter).
+  float below = -reach, above = reach;
+  const float wider = cone - 0.01f;
+  if (wider > 0.0f) {
+    const float fx = std::clamp(forward.x, -1.0f, 1.0f);
+    const float across = std::sqrt(1.0f - fx * fx), spread = std::sqrt(1.0f - wider * wider);
+    above = fx >= wider ? reach : reach * std::max(0.0f, fx * wider + across * spread);
+    below = fx <= -wider ? -reach : reach * std::min(0.0f, fx * wider - across * spread);
+  }
+  const float slack = reach * 0.01f + 1.0f + std::fabs(here.x) * 1e-5f;
+  const float fromX = here.x + below - slack, toX = here.x + above + slack;
   platform::World& w = *world();
   GameObject* pick = nullptr;
   for (const std::string& tag : TargetTag) {
     // The tag's objects and positions as they are now, shared by every launcher that scans it
     // until something moves or changes.
     const platform::World::TagPositions& candidates = w.PositionsWithTag(tag);
-    // Only those in the slab of x within reach, with room to spare for the rounding of far-out
-    // coordinates: the rest are plainly out of range.
-    const float slack = reach * 0.01f + 1.0f + std::fabs(here.x) * 1e-5f;
+    // Only those in that slab of x, with room to spare for the rounding of far-out coordinates:
+    // the rest are plainly out of range or cone.
     const float* const xs = candidates.sortedX.data();
     const float* const xsEnd = xs + candidates.sortedNumbers;  // a NaN is never within reach
-    const size_t first = static_cast<size_t>(std::lower_bound(xs, xsEnd, here.x - reach - slack) - xs);
-    const int32_t last = static_cast<int32_t>(std::upper_bound(xs + first, xsEnd, here.x + reach + slack) - xs);
+    const size_t first = static_cast<size_t>(std::lower_bound(xs, xsEnd, fromX) - xs);
+    const int32_t last = static_cast<int32_t>(std::upper_bound(xs + first, xsEnd, toX) - xs);
     // Sight's rule four candidates at a time, lane by lane the same operations in the same
     // order, so the same floats. Each lane keeps its nearest qualifier, the first listed of
     // equals; the lanes' picks then give the scan's: the nearest, the first listed of equals.
