@@ -607,8 +607,9 @@ struct PhysicsWorld::Impl {
   BlockPool<Rigidbody::Body> bodyPool;
   BlockPool<Collider::Shape> shapePool;
   // Storage of the collider lists of freed bodies and shapes, which the next ones take: a bolt
-  // has three of them (its body's colliders and members, its shape's ignores) and lives two seconds.
-  static constexpr size_t kSpareLists = 256;
+  // has three of them (its body's colliders and members, its shape's ignores) and lives two
+  // seconds. Room for a battle's volley: a hundred craft that fire together free together.
+  static constexpr size_t kSpareLists = 4096;
   std::vector<std::vector<Collider::Shape*>> spareLists;
   void TakeSpare(std::vector<Collider::Shape*>& list) {
     if (list.capacity() || spareLists.empty()) return;

@@ -280,8 +280,9 @@ class World {
   std::vector<Ref<GameObject>> spareDestroyQueue_;  // empty, kept for its storage
   std::vector<Ref<Component>> spareComponentQueue_;
   // Long names of freed objects, whose storage the next clones take: a battle names a bolt
-  // "<template>(Clone)" every shot, too long to fit in the string itself.
-  static constexpr size_t kSpareNames = 64;
+  // "<template>(Clone)" every shot, too long to fit in the string itself. Room for a volley of
+  // a hundred craft that fire together, and so free their bolts together.
+  static constexpr size_t kSpareNames = 1024;
   std::vector<std::string> spareNames_;
   std::vector<GameObject*> destroyStack_;  // Destroy's walk of a subtree
   std::vector<Ref<Component>> componentDestroyQueue_;
