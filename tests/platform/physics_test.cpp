@@ -803,6 +803,24 @@ TEST_F(PhysicsTest, ForwardDriveFliesAlongTheBodysOwnAxis) {
   }
 }
 
+TEST_F(PhysicsTest, BoltUnderAParentFliesAndMeetsInTheWorld) {
+  // The velocity and the path are the world's, whatever the parent's pose: one parent moved off
+  // the origin, one also turned.
+  for (bool turned : {false, true}) {
+    ResetWorld();
+    GameObject* carrier = Object("Carrier", {100, 0, 0});
+    if (turned) carrier->transform()->SetRotation(Quat::Euler(0, 90, 0));
+    GameObject* bolt = Object("Bolt", {0, 0, 0}, carrier);
+    Sphere(bolt, 0.5f, true);
+    Rigidbody* body = Body(bolt, {0, 0, 300});
+    Box(Object("Target", {100, 0, 9}), {1, 1, 1});
+    Steps(3);
+    EXPECT_NEAR((bolt->transform()->position() - Vec3{100, 0, 18}).Magnitude(), 0.0f, 1e-3f) << turned;
+    EXPECT_EQ(body->velocity(), Vec3(0, 0, 300)) << turned;
+    EXPECT_EQ(Summary("Target"), "enter:Bolt exit:Bolt") << turned;
+  }
+}
+
 TEST_F(PhysicsTest, TorqueSpinsAndFreezeRotationHoldsStill) {
   GameObject* a = Object("Spinner", {0, 0, 0});
   Sphere(a, 0.5f);

@@ -668,6 +668,7 @@ struct PhysicsWorld::Impl {
     bool trigger = false;
   };
   std::vector<BuiltSphere> lightSpheres;
+  std::vector<uint32_t> otherLights;  // this step's light bodies that move the general way
   std::vector<Rigidbody::Body*> changedLights;
   uint32_t nextSerial = 1;
   Vec3 appliedGravity{0, -9.81f, 0};
@@ -1447,6 +1448,11 @@ struct PhysicsWorld::Impl {
     lightSpheres.resize(kept);
     const size_t n = kept;
     changedLights.clear();
+    // Bolts that are roots, keep their settings and rotation and only fly, move in a pass that
+    // makes no call (so nothing it holds goes through the stack); the rest follow, each on its
+    // own, so the order between the two passes does not matter.
+    otherLights.resize(n);
+    size_t others = 0;
     for (size_t i = 0; i < n; ++i) {
       // A thousand bolts spread over the heap: ask for each one's memory a few bodies ahead,
       // in stages, since the later addresses are read from the earlier lines.
@@ -1456,6 +1462,11 @@ struct PhysicsWorld::Impl {
         if (const SphereCollider* c = lightSpheres[i + kAheadCollider].sphere) PrefetchFields<SphereCollider>(c);
       Rigidbody::Body* b = lights[i];
       b->lightSlot = static_cast<uint32_t>(i);
+      if (!FlyRootBolt(b, lightSpheres[i], dt, &lightBounds[i])) otherLights[others++] = static_cast<uint32_t>(i);
+    }
+    for (size_t k = 0; k < others; ++k) {
+      const uint32_t i = otherLights[k];
+      Rigidbody::Body* b = lights[i];
       if (LightSettingsChanged(*b, lightSpheres[i])) {
         changedLights.push_back(b);
         continue;
@@ -1479,6 +1490,38 @@ struct PhysicsWorld::Impl {
     if (bareLights > 0)  // most scenes have none
       for (size_t i = 0; i < bodies.size(); ++i)
         if (bodyLight[i] == kLightBare && !bodies[i]->dirty) PushLight(bodies[i], dt);
+  }
+
+  // The bolt's step of PushBolt for a root that keeps its settings and its rotation, with the
+  // same operations; false, having changed nothing, for any other.
+  [[gnu::always_inline]] static bool FlyRootBolt(Rigidbody::Body* b, const BuiltSphere& built, float dt,
+                                                 SweptBounds* box) {
+    Transform* t = b->transform;
+    Rigidbody* r = b->owner;
+    const SphereCollider* c = built.sphere;
+    if (!c || t->parent() || !FliesOnly(*b, *r)) return false;
+    if (!(c->center == built.center) || c->isTrigger != built.trigger || !(c->radius == built.radius) ||
+        !(t->localScale() == built.scale))
+      return false;
+    const Quat rotation = t->localRotation();
+    if (rotation != b->lastRotation) return false;  // turned by a script: set again the general way
+    if (r->forwardDriven_)
+      r->velocity_ = r->driveHeld_ && SameBits(rotation, b->lastRotation) ? b->preVelocity
+                                                                         : rotation * Vec3::Forward() * r->forwardSpeed_;
+    if (r->freezeRotation) r->angularVelocity_ = Vec3{};
+    const Vec3 start = t->localPosition();
+    const Vec3 v = r->velocity_;
+    const Vec3 end = start + v * dt;
+    b->preVelocity = v;
+    PhysicsProxy& px = b->proxy;
+    px.stepStart = start;
+    px.stepEnd = px.sweepEnd = end;
+    SphereSweptBox(start, end, b->singleRadius, &box->lo, &box->hi);
+    t->SetLocalPosition(end);
+    b->lastPosition = end;
+    b->lastRotation = rotation;
+    r->driveHeld_ = r->forwardDriven_;
+    return true;
   }
 
   bool LightSettingsChanged(const Rigidbody::Body& b, const BuiltSphere& built) const {
