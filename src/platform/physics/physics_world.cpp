@@ -2038,26 +2038,9 @@ struct PhysicsWorld::Impl {
     // Wide light bodies ask Bullet's broadphase; the rest are bucketed along x by their box's
     // start, one counting pass, so each of Bullet's objects finds those that may meet it in one
     // run of buckets.
-    // No call in this loop, so its running bounds stay in registers.
-    byX.resize(lights.size());
-    wideSlots.resize(lights.size());
-    size_t n = 0, wideCount = 0;
-    float widest = 0.0f;
-    float minX = std::numeric_limits<float>::infinity(), maxX = -minX;
-    for (size_t i = 0; i < lights.size(); ++i) {
-      if (!lights[i]) continue;
-      const SweptBounds& box = lightBounds[i];
-      const float width = box.hi.x - box.lo.x;
-      if (width > kWideLight) {
-        wideSlots[wideCount++] = static_cast<uint32_t>(i);
-        continue;
-      }
-      widest = std::max(widest, width);
-      minX = std::min(minX, box.lo.x);
-      maxX = std::max(maxX, box.lo.x);
-      byX[n++] = {0, static_cast<uint32_t>(i), box.lo.x};
-    }
-    byX.resize(n);
+    const LightSpread spread = GatherLights();
+    const size_t n = spread.count, wideCount = spread.wide;
+    const float widest = spread.widest, minX = spread.minX, maxX = spread.maxX;
     for (size_t w = 0; w < wideCount; ++w) {
       const SweptBounds& box = lightBounds[wideSlots[w]];
       found.clear();
@@ -2088,6 +2071,35 @@ struct PhysicsWorld::Impl {
         LightPair(&sorted.body[j]->proxy, other);
       });
     }
+  }
+
+  // The light bodies' keys along x and the slots of the wide ones. Apart, and with no call in
+  // its loop, so its running bounds stay in registers rather than the stack.
+  struct LightSpread {
+    size_t count = 0, wide = 0;
+    float widest = 0.0f, minX = std::numeric_limits<float>::infinity(), maxX = -minX;
+  };
+  [[gnu::noinline]] LightSpread GatherLights() {
+    byX.resize(lights.size());
+    wideSlots.resize(lights.size());
+    size_t n = 0, wideCount = 0;
+    float widest = 0.0f;
+    float minX = std::numeric_limits<float>::infinity(), maxX = -minX;
+    for (size_t i = 0; i < lights.size(); ++i) {
+      if (!lights[i]) continue;
+      const SweptBounds& box = lightBounds[i];
+      const float width = box.hi.x - box.lo.x;
+      if (width > kWideLight) {
+        wideSlots[wideCount++] = static_cast<uint32_t>(i);
+        continue;
+      }
+      widest = std::max(widest, width);
+      minX = std::min(minX, box.lo.x);
+      maxX = std::max(maxX, box.lo.x);
+      byX[n++] = {0, static_cast<uint32_t>(i), box.lo.x};
+    }
+    byX.resize(n);
+    return {n, wideCount, widest, minX, maxX};
   }
 
   // Calls back, in order, with each box in [from, to) that overlaps [lo, hi], four at a time.
