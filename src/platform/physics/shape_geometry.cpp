@@ -146,13 +146,17 @@ ShapeGeometry MakeShapeGeometry(const Collider& collider, Vec3 objectPosition, Q
   Vec3 s = Abs(scale);
   g.position = objectPosition + objectRotation * Vec3::Scale(scale, collider.center);
   g.rotation = objectRotation;
-  if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+  // The scene's type tables answer without dynamic_cast's walk: a bolt's shape is made here.
+  if (IsA<SphereCollider>(&collider)) {
+    const auto* sphere = static_cast<const SphereCollider*>(&collider);
     g.kind = ShapeGeometry::Kind::Sphere;
     g.radius = std::fabs(sphere->radius) * std::max(s.x, std::max(s.y, s.z));
-  } else if (auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+  } else if (IsA<BoxCollider>(&collider)) {
+    const auto* box = static_cast<const BoxCollider*>(&collider);
     g.kind = ShapeGeometry::Kind::Box;
     g.halfExtents = Abs(Vec3::Scale(box->size, s)) * 0.5f;
-  } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
+  } else if (IsA<CapsuleCollider>(&collider)) {
+    const auto* capsule = static_cast<const CapsuleCollider*>(&collider);
     g.kind = ShapeGeometry::Kind::Capsule;
     g.axis = std::clamp(capsule->direction, 0, 2);
     float axisScale = s[g.axis];
