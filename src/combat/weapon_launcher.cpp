@@ -1,8 +1,6 @@
 #include "combat/weapon_launcher.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 #include <string>
 
 #include "combat/damage.h"
@@ -182,41 +180,24 @@ bool WeaponLauncher::AcquireTarget(Sighting* picked) {
   const float loose = cone - 0.001f * (std::fabs(forward.x) + std::fabs(forward.y) + std::fabs(forward.z));
   const bool coneRules = loose > 0.0f;
   const float loose2 = loose * loose;
-  // Where along x anything in the cone can be: from here out to the reach, between the x parts
-  // of the cone's widest directions (a cone a good margin wider, so rounding cannot matter).
-  float below = -reach, above = reach;
-  const float wider = cone - 0.01f;
-  if (wider > 0.0f) {
-    const float fx = std::clamp(forward.x, -1.0f, 1.0f);
-    const float across = std::sqrt(1.0f - fx * fx), spread = std::sqrt(1.0f - wider * wider);
-    above = fx >= wider ? reach : reach * std::max(0.0f, fx * wider + across * spread);
-    below = fx <= -wider ? -reach : reach * std::min(0.0f, fx * wider - across * spread);
-  }
-  const float slack = reach * 0.01f + 1.0f + std::fabs(here.x) * 1e-5f;
-  const float fromX = here.x + below - slack, toX = here.x + above + slack;
   platform::World& w = *world();
   GameObject* pick = nullptr;
   for (const std::string& tag : TargetTag) {
     // The tag's objects and positions as they are now, shared by every launcher that scans it
     // until something moves or changes.
     const platform::World::TagPositions& candidates = w.PositionsWithTag(tag);
-    // Only those in that slab of x, with room to spare for the rounding of far-out coordinates:
-    // the rest are plainly out of range or cone.
-    const float* const xs = candidates.sortedX.data();
-    const float* const xsEnd = xs + candidates.sortedNumbers;  // a NaN is never within reach
-    const size_t first = static_cast<size_t>(std::lower_bound(xs, xsEnd, fromX) - xs);
-    const int32_t last = static_cast<int32_t>(std::upper_bound(xs + first, xsEnd, toX) - xs);
+    const size_t count = candidates.objects.size();
     // Sight's rule four candidates at a time, lane by lane the same operations in the same
-    // order, so the same floats. Each lane keeps its nearest qualifier, the first listed of
-    // equals; the lanes' picks then give the scan's: the nearest, the first listed of equals.
+    // order, so the same floats. Each lane keeps its nearest qualifier, the first of equals;
+    // the lanes' picks then give the scan's: the nearest, the first listed of equals.
     platform::Float4 best = platform::Float4{} + kScanStartDistance;
     platform::Float4 bestAlignment{};
     platform::Int4 bestAt = platform::Int4{} - 1;
     const platform::Int4 lanes{0, 1, 2, 3};
-    for (size_t k = first; static_cast<int32_t>(k) < last; k += 4) {
-      const platform::Float4 dx = platform::LoadFloat4(&candidates.sortedX[k]) - here.x;
-      const platform::Float4 dy = platform::LoadFloat4(&candidates.sortedY[k]) - here.y;
-      const platform::Float4 dz = platform::LoadFloat4(&candidates.sortedZ[k]) - here.z;
+    for (size_t k = 0; k < count; k += 4) {
+      const platform::Float4 dx = platform::LoadFloat4(&candidates.x[k]) - here.x;
+      const platform::Float4 dy = platform::LoadFloat4(&candidates.y[k]) - here.y;
+      const platform::Float4 dz = platform::LoadFloat4(&candidates.z[k]) - here.z;
       const platform::Float4 d2 = dx * dx + dy * dy + dz * dz;
       auto maybe = d2 <= reach2;
       if (coneRules) {
@@ -231,12 +212,9 @@ bool WeaponLauncher::AcquireTarget(Sighting* picked) {
       const platform::Float4 alignment = (apart ? dx / distance : none) * forward.x +
                                          (apart ? dy / distance : none) * forward.y +
                                          (apart ? dz / distance : none) * forward.z;
-      platform::Int4 at;
-      std::memcpy(&at, &candidates.sortedAt[k], sizeof at);
-      // Past the slab never counts.
-      const auto inSlab = (lanes + static_cast<int32_t>(k)) < last;
-      const auto better = ((distance < best) | ((distance == best) & (at < bestAt))) & (distance < range) &
-                          (alignment >= cone) & inSlab;
+      const platform::Int4 at = lanes + static_cast<int32_t>(k);
+      // The padding past the end never counts.
+      const auto better = (distance < best) & (distance < range) & (alignment >= cone) & (at < static_cast<int32_t>(count));
       best = better ? distance : best;
       bestAlignment = better ? alignment : bestAlignment;
       bestAt = better ? at : bestAt;

@@ -100,38 +100,6 @@ const World::TagPositions& World::PositionsWithTag(std::string_view tag) const {
       d.z.push_back(p.z);
     });
     const float far = std::numeric_limits<float>::infinity();
-    const size_t n = d.objects.size();
-    // From one frame to the next the members keep their order and move a little: the last sort,
-    // kept while the count holds, leaves an insertion sort little to do.
-    std::vector<int32_t>& at = d.sortedAt;
-    const auto before = [&d](int32_t a, int32_t b) { return TagPositions::XBefore(d.x[a], d.x[b]); };
-    if (at.size() != n + 4) {
-      at.resize(n);
-      for (size_t i = 0; i < n; ++i) at[i] = static_cast<int32_t>(i);
-      std::sort(at.begin(), at.end(), before);
-    } else {
-      at.resize(n);
-      for (size_t i = 1; i < n; ++i) {
-        const int32_t v = at[i];
-        size_t j = i;
-        for (; j > 0 && before(v, at[j - 1]); --j) at[j] = at[j - 1];
-        at[j] = v;
-      }
-    }
-    d.sortedX.resize(n + 4);
-    d.sortedY.resize(n + 4);
-    d.sortedZ.resize(n + 4);
-    d.sortedNumbers = n;
-    while (d.sortedNumbers > 0 && d.x[at[d.sortedNumbers - 1]] != d.x[at[d.sortedNumbers - 1]]) --d.sortedNumbers;
-    for (size_t i = 0; i < n; ++i) {
-      d.sortedX[i] = d.x[at[i]];
-      d.sortedY[i] = d.y[at[i]];
-      d.sortedZ[i] = d.z[at[i]];
-    }
-    for (size_t i = n; i < n + 4; ++i) {
-      at.push_back(-1);
-      d.sortedX[i] = d.sortedY[i] = d.sortedZ[i] = far;
-    }
     while (d.x.size() % 4 != 0) {
       d.x.push_back(far);
       d.y.push_back(far);

@@ -111,13 +111,6 @@ class World {
     std::vector<GameObject*> objects;
     std::vector<float> x, y, z;
     Vec3 position(size_t i) const { return {x[i], y[i], z[i]}; }
-    /// The same positions sorted along x (a NaN x last, ties in any order), each with its index
-    /// in the lists above; padded like them, past `objects.size()`, with four infinities.
-    std::vector<float> sortedX, sortedY, sortedZ;
-    std::vector<int32_t> sortedAt;
-    size_t sortedNumbers = 0;  ///< how many of sortedX are not NaN (they come first)
-    /// The order of sortedX: a NaN after everything else.
-    static bool XBefore(float a, float b) { return !(a != a) && (b != b || a < b); }
   };
   /// Kept from call to call while no transform anywhere has moved and no object has been made,
   /// retagged, switched on or off, destroyed or freed: a hundred launchers scanning one tag in a
