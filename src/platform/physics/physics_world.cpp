@@ -167,17 +167,18 @@ bool SettingsChanged(const Collider& c, const Transform* t, ShapeGeometry::Kind 
 void RadixSort(std::vector<std::pair<uint64_t, uint32_t>>* items, std::vector<std::pair<uint64_t, uint32_t>>* scratch) {
   if (items->size() < 2) return;
   scratch->resize(items->size());
-  // Every byte's counts in one read of the keys rather than one read per byte.
-  size_t counts[8][256] = {};
+  // Every byte's counts in one read of the keys rather than one read per byte; a step's
+  // contacts fit 32-bit counts, which halves the table cleared on every call.
+  uint32_t counts[8][256] = {};
   for (const auto& item : *items)
     for (int b = 0; b < 8; ++b) ++counts[b][(item.first >> (8 * b)) & 255];
   const uint64_t first = (*items)[0].first;
   for (int shift = 0; shift < 64; shift += 8) {
-    size_t* count = counts[shift / 8];
+    uint32_t* count = counts[shift / 8];
     if (count[(first >> shift) & 255] == items->size()) continue;
-    size_t at = 0;
+    uint32_t at = 0;
     for (int v = 0; v < 256; ++v) {
-      size_t n = count[v];
+      const uint32_t n = count[v];
       count[v] = at;
       at += n;
     }
