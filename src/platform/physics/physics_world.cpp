@@ -243,6 +243,13 @@ bool SameBits(const Quat& a, const Quat& b) {
   return ((a0 ^ b0) | (a1 ^ b1)) == 0;
 }
 
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameBits(const Vec3& a, const Vec3& b) {
+  return ((std::bit_cast<uint32_t>(a.x) ^ std::bit_cast<uint32_t>(b.x)) |
+          (std::bit_cast<uint32_t>(a.y) ^ std::bit_cast<uint32_t>(b.y)) |
+          (std::bit_cast<uint32_t>(a.z) ^ std::bit_cast<uint32_t>(b.z))) == 0;
+}
+
 // Bullet damping d scales velocity by (1 - d)^dt; pick d so a step scales it by 1 / (1 + drag dt).
 float DampingFor(float drag, float dt) {
   if (drag <= 0.0f || dt <= 0.0f) return 0.0f;
@@ -1000,7 +1007,10 @@ struct PhysicsWorld::Impl {
       b->lightSlot = static_cast<uint32_t>(lights.size());
       lights.push_back(b);
       BuiltSphere& sphere = lightSpheres.emplace_back();
-      if (const Collider::Shape* s = b->single) {
+      const auto isNan = [](const Vec3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); };
+      // A setting that is not a number never equals itself: such a sphere takes the general way.
+      if (const Collider::Shape* s = b->single;
+          s && !isNan(s->built.center) && !isNan(s->built.scale) && !std::isnan(s->built.radius)) {
         // Light bodies hold only spheres.
         sphere.sphere = static_cast<const SphereCollider*>(s->owner);
         sphere.center = s->built.center;
@@ -1501,8 +1511,9 @@ struct PhysicsWorld::Impl {
     Rigidbody* r = b->owner;
     const SphereCollider* c = built.sphere;
     if (!c || t->parent() || !FliesOnly(*b, *r)) return false;
-    if (!(c->center == built.center) || c->isTrigger != built.trigger || !(c->radius == built.radius) ||
-        !(t->localScale() == built.scale))
+    // Bit for bit, which for numbers means equal; a -0 for a 0 merely goes the general way.
+    if (!SameBits(c->center, built.center) || c->isTrigger != built.trigger || !SameBits(c->radius, built.radius) ||
+        !SameBits(t->localScale(), built.scale))
       return false;
     const Quat rotation = t->localRotation();
     if (rotation != b->lastRotation) return false;  // turned by a script: set again the general way
