@@ -1520,15 +1520,7 @@ struct PhysicsWorld::Impl {
     if (r->forwardDriven_)
       r->velocity_ = r->driveHeld_ && SameBits(rotation, b->lastRotation) ? b->preVelocity
                                                                          : rotation * Vec3::Forward() * r->forwardSpeed_;
-    if (r->freezeRotation) r->angularVelocity_ = Vec3{};
-    const Vec3 start = t->localPosition();
-    const Vec3 v = r->velocity_;
-    const Vec3 end = start + v * dt;
-    b->preVelocity = v;
-    PhysicsProxy& px = b->proxy;
-    px.stepStart = start;
-    px.stepEnd = px.sweepEnd = end;
-    SphereSweptBox(start, end, b->singleRadius, &box->lo, &box->hi);
+    const Vec3 end = FlyBolt(b, r, t->localPosition(), dt, box);
     t->SetLocalPosition(end);
     b->lastPosition = end;
     b->lastRotation = rotation;
@@ -1667,9 +1659,20 @@ struct PhysicsWorld::Impl {
   // A bolt that only flies: the general way's numbers, without its branches.
   [[gnu::always_inline]] static void PushBolt(Rigidbody::Body* b, Rigidbody* r, Transform* t, float dt,
                                               SweptBounds* box) {
-    if (r->freezeRotation) r->angularVelocity_ = Vec3{};  // as the general way leaves a frozen body
-    const Vec3 start = t->position();
     const Quat rotation = t->rotation();
+    const Vec3 end = FlyBolt(b, r, t->position(), dt, box);
+    t->SetPosition(end);
+    if (rotation != b->lastRotation) t->SetRotation(rotation);
+    b->lastPosition = t->position();
+    b->lastRotation = t->rotation();
+    r->driveHeld_ = r->forwardDriven_ && SameBits(b->lastRotation, rotation);
+  }
+
+  // What both ways of moving a bolt share: from its start along its velocity for the step, with
+  // the swept box; returns where it ends.
+  [[gnu::always_inline]] static Vec3 FlyBolt(Rigidbody::Body* b, Rigidbody* r, Vec3 start, float dt,
+                                             SweptBounds* box) {
+    if (r->freezeRotation) r->angularVelocity_ = Vec3{};  // as the general way leaves a frozen body
     const Vec3 v = r->velocity_;
     const Vec3 end = start + v * dt;
     b->preVelocity = v;
@@ -1677,11 +1680,7 @@ struct PhysicsWorld::Impl {
     px.stepStart = start;
     px.stepEnd = px.sweepEnd = end;
     SphereSweptBox(start, end, b->singleRadius, &box->lo, &box->hi);
-    t->SetPosition(end);
-    if (rotation != b->lastRotation) t->SetRotation(rotation);
-    b->lastPosition = t->position();
-    b->lastRotation = t->rotation();
-    r->driveHeld_ = r->forwardDriven_ && SameBits(b->lastRotation, rotation);
+    return end;
   }
 
   // A bolt's: one sphere on the body's origin. Same operations as the general loop below,
