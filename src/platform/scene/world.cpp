@@ -86,6 +86,23 @@ const World::TagPositions& World::PositionsWithTag(std::string_view tag) const {
   }
   TagSnapshot& s = *found;
   const uint64_t epoch = Transform::PoseEpoch();
+  if (s.built && s.version == membershipVersion_ && s.poseEpoch != epoch) {
+    // The same objects in the same order: only their positions may be new, written over the
+    // old ones in place.
+    TagPositions& d = s.data;
+    const size_t n = d.objects.size();
+    GameObject* const* objects = d.objects.data();
+    float* x = d.x.data();
+    float* y = d.y.data();
+    float* z = d.z.data();
+    for (size_t i = 0; i < n; ++i) {
+      const Vec3 p = objects[i]->transform()->position();
+      x[i] = p.x;
+      y[i] = p.y;
+      z[i] = p.z;
+    }
+    s.poseEpoch = epoch;
+  }
   if (!s.built || s.poseEpoch != epoch || s.version != membershipVersion_) {
     TagPositions& d = s.data;
     d.objects.clear();

@@ -112,9 +112,10 @@ class World {
     std::vector<float> x, y, z;
     Vec3 position(size_t i) const { return {x[i], y[i], z[i]}; }
   };
-  /// Kept from call to call while no transform anywhere has moved and no object has been made,
-  /// retagged, switched on or off, destroyed or freed: a hundred launchers scanning one tag in a
-  /// frame read these arrays instead of walking the objects. Valid until the next call.
+  /// Kept from call to call while no object has been made, retagged, switched on or off,
+  /// destroyed or freed, the positions read again in place once any transform has moved: a
+  /// hundred launchers scanning one tag in a frame read these arrays instead of walking the
+  /// objects. Valid until the next call.
   const TagPositions& PositionsWithTag(std::string_view tag) const;
   template <class T>
   T* FindObjectOfType() const;
