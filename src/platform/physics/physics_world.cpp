@@ -670,7 +670,8 @@ struct PhysicsWorld::Impl {
   // after its body leaves this list, so the copy holds while listed, and the step's check reads
   // the collider without the shape.
   struct BuiltSphere {
-    const SphereCollider* sphere = nullptr;  ///< null unless the body is a bolt (`single`)
+    // Null unless the body is a bolt (`single`) whose settings are all numbers.
+    const SphereCollider* sphere = nullptr;
     Vec3 center{}, scale{};
     float radius = 0.0f;
     bool trigger = false;
@@ -1517,9 +1518,10 @@ struct PhysicsWorld::Impl {
       return false;
     const Quat rotation = t->localRotation();
     if (rotation != b->lastRotation) return false;  // turned by a script: set again the general way
-    if (r->forwardDriven_)
-      r->velocity_ = r->driveHeld_ && SameBits(rotation, b->lastRotation) ? b->preVelocity
-                                                                         : rotation * Vec3::Forward() * r->forwardSpeed_;
+    if (r->forwardDriven_) {
+      const bool held = r->driveHeld_ && SameBits(rotation, b->lastRotation);
+      r->velocity_ = held ? b->preVelocity : rotation * Vec3::Forward() * r->forwardSpeed_;
+    }
     const Vec3 end = FlyBolt(b, r, t->localPosition(), dt, box);
     t->SetLocalPosition(end);
     b->lastPosition = end;
