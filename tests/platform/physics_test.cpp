@@ -1106,6 +1106,57 @@ TEST_F(PhysicsTest, FreeBodiesMoveTheSameWithOrWithoutSomethingToSolve) {
   EXPECT_GT(alone[3], 0.5f);  // the force acted
 }
 
+TEST_F(PhysicsTest, SolidsAndStaticsAmongManyBoltsAreEachStepped) {
+  // The step's passes over solid bodies and unfused shapes skip the bolts between them in runs:
+  // every solid must still fly, take a script's move, and every static follow its transform,
+  // wherever it falls among the bolts. 's' a solid box, 'b' a bolt, 'c' a static box.
+  const std::string bolts8(8, 'b');
+  const std::vector<std::pair<const char*, std::string>> layouts = {
+      {"a solid alone", "s"},
+      {"solids only", "ssssssssss"},
+      {"last of the first eight", "bbbbbbbs"},
+      {"just past the first eight", bolts8 + "s"},
+      {"first, and after long runs", "s" + bolts8 + "bbbbbbbs" + bolts8 + "bbbbbbbbbs"},
+      {"in a short tail", bolts8 + bolts8 + "bbs"},
+      {"two together after a run", bolts8 + "bbbbbss" + bolts8},
+      {"eight bolts apart", "s" + bolts8 + "s" + bolts8 + "s" + bolts8},
+      {"statics between fused shapes", "c" + bolts8 + "bbbbbbbc" + bolts8 + "bsc" + bolts8 + "bbbbc"},
+  };
+  for (const auto& [name, layout] : layouts) {
+    SCOPED_TRACE(name);
+    ResetWorld();
+    W().physics().lightBodiesMeet = false;
+    std::vector<GameObject*> solids, statics;
+    for (size_t i = 0; i < layout.size(); ++i) {
+      const float x = static_cast<float>(i) * 10.0f;
+      GameObject* o = Object(std::string(1, layout[i]) + std::to_string(i), {x, 0, 0});
+      if (layout[i] == 'b') {
+        o->transform()->SetPosition({x, 100, 0});
+        Sphere(o, 0.2f, true);
+        Body(o, {0, 0, 50});
+      } else if (layout[i] == 's') {
+        Box(o, {2, 2, 2});
+        Body(o, {0, 1, 0});
+        solids.push_back(o);
+      } else {
+        o->transform()->SetPosition({x, -100, 0});
+        Box(o, {2, 2, 2});
+        statics.push_back(o);
+      }
+    }
+    Steps(1);
+    for (GameObject* o : solids) EXPECT_NEAR(o->transform()->position().y, 0.02f, 1e-5f) << o->name();
+    for (GameObject* o : solids) o->transform()->SetPosition({o->transform()->position().x, 50, 0});
+    for (GameObject* o : statics) o->transform()->SetPosition({o->transform()->position().x, -200, 0});
+    Steps(1);
+    for (GameObject* o : solids) EXPECT_NEAR(o->transform()->position().y, 50.02f, 1e-4f) << o->name();
+    for (GameObject* o : statics) {
+      const std::vector<Collider*> found = W().physics().OverlapSphere(o->transform()->position(), 0.5f);
+      EXPECT_EQ(found.size(), 1u) << o->name();
+    }
+  }
+}
+
 TEST_F(PhysicsTest, BodyThatDoesNotSpinKeepsTheRotationItWasGiven) {
   // A craft's flight model sets its rotation every step and reads it back the next. Bullet keeps
   // rotation as a matrix; taking it through a quaternion and back would move it by a rounding

@@ -1362,9 +1362,29 @@ struct PhysicsWorld::Impl {
   }
 
   // [SECTION] step
+  // The first index from i on whose flag is zero, else the flags' count: the step's passes over
+  // craft and other solids skip a battle's bolts eight flags at a time.
+  static size_t NextUnflagged(const std::vector<uint8_t>& flags, size_t i) {
+    const size_t n = flags.size();
+    const uint8_t* f = flags.data();
+    if (i < n && f[i] == 0) return i;  // craft listed one after another: the very next
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, f + i, sizeof word);
+        // The lowest set bit marks the first zero byte exactly (later ones may be false marks).
+        const uint64_t zero = (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
+        if (zero != 0) return i + static_cast<size_t>(std::countr_zero(zero)) / 8;
+      }
+    }
+    for (; i < n; ++i)
+      if (f[i] == 0) return i;
+    return n;
+  }
+
   void SyncColliders() {
-    for (size_t i = 0; i < shapes.size(); ++i) {
-      if (shapeFused[i]) continue;  // with its light body
+    // Skipped: shapes fused with their light body.
+    for (size_t i = NextUnflagged(shapeFused, 0); i < shapes.size(); i = NextUnflagged(shapeFused, i + 1)) {
       Collider::Shape* s = shapes[i];
       Collider* c = s->owner;
       const Transform* t = s->transform;
@@ -1551,8 +1571,8 @@ struct PhysicsWorld::Impl {
   void PushBodies(float dt) {
     for (Rigidbody::Body* b : rebuilt)
       if (b->light) PushLight(b, dt);
-    for (size_t i = 0; i < bodies.size(); ++i) {
-      if (bodyLight[i]) continue;  // moved in SyncPushLights, or just above
+    // Skipped: light bodies, moved in SyncPushLights or just above.
+    for (size_t i = NextUnflagged(bodyLight, 0); i < bodies.size(); i = NextUnflagged(bodyLight, i + 1)) {
       Rigidbody::Body* b = bodies[i];
       Rigidbody* r = b->owner;
       btRigidBody* rb = b->rb.get();
@@ -1734,8 +1754,8 @@ struct PhysicsWorld::Impl {
   }
 
   void PullBodies(float dt) {
-    for (size_t i = 0; i < bodies.size(); ++i) {
-      if (bodyLight[i]) continue;  // moved in PushLight
+    // Skipped: light bodies, moved in PushLight.
+    for (size_t i = NextUnflagged(bodyLight, 0); i < bodies.size(); i = NextUnflagged(bodyLight, i + 1)) {
       Rigidbody::Body* b = bodies[i];
       const btTransform& w = b->rb->getWorldTransform();
       Vec3 p = FromBt(w.getOrigin());
