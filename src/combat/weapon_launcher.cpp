@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 
 #include "combat/damage.h"
 #include "platform/gui/gui.h"
@@ -194,31 +195,37 @@ bool WeaponLauncher::AcquireTarget(Sighting* picked) {
     platform::Float4 bestAlignment{};
     platform::Int4 bestAt = platform::Int4{} - 1;
     const platform::Int4 lanes{0, 1, 2, 3};
-    for (size_t k = 0; k < count; k += 4) {
-      const platform::Float4 dx = platform::LoadFloat4(&candidates.x[k]) - here.x;
-      const platform::Float4 dy = platform::LoadFloat4(&candidates.y[k]) - here.y;
-      const platform::Float4 dz = platform::LoadFloat4(&candidates.z[k]) - here.z;
-      const platform::Float4 d2 = dx * dx + dy * dy + dz * dz;
-      auto maybe = d2 <= reach2;
-      if (coneRules) {
-        const platform::Float4 along = dx * forward.x + dy * forward.y + dz * forward.z;
-        maybe &= (along > 0.0f) & (along * along >= loose2 * d2);
+    // One loop for each way of the cone test, so neither asks which on every four.
+    auto scan = [&](auto coneTest) {
+      for (size_t k = 0; k < count; k += 4) {
+        const platform::Float4 dx = platform::LoadFloat4(&candidates.x[k]) - here.x;
+        const platform::Float4 dy = platform::LoadFloat4(&candidates.y[k]) - here.y;
+        const platform::Float4 dz = platform::LoadFloat4(&candidates.z[k]) - here.z;
+        const platform::Float4 d2 = dx * dx + dy * dy + dz * dz;
+        auto maybe = d2 <= reach2;
+        if constexpr (decltype(coneTest)::value) {
+          const platform::Float4 along = dx * forward.x + dy * forward.y + dz * forward.z;
+          maybe &= (along > 0.0f) & (along * along >= loose2 * d2);
+        }
+        if (!platform::AnyLane(maybe)) continue;
+        const platform::Float4 distance = platform::Sqrt(d2);
+        // SightDirection: zero when on top of it.
+        const auto apart = distance > 0.00001f;
+        const platform::Float4 none{};
+        const platform::Float4 alignment = (apart ? dx / distance : none) * forward.x +
+                                           (apart ? dy / distance : none) * forward.y +
+                                           (apart ? dz / distance : none) * forward.z;
+        const platform::Int4 at = lanes + static_cast<int32_t>(k);
+        // The padding past the end never counts.
+        const auto better = (distance < best) & (distance < range) & (alignment >= cone) &
+                            (at < static_cast<int32_t>(count));
+        best = better ? distance : best;
+        bestAlignment = better ? alignment : bestAlignment;
+        bestAt = better ? at : bestAt;
       }
-      if (!platform::AnyLane(maybe)) continue;
-      const platform::Float4 distance = platform::Sqrt(d2);
-      // SightDirection: zero when on top of it.
-      const auto apart = distance > 0.00001f;
-      const platform::Float4 none{};
-      const platform::Float4 alignment = (apart ? dx / distance : none) * forward.x +
-                                         (apart ? dy / distance : none) * forward.y +
-                                         (apart ? dz / distance : none) * forward.z;
-      const platform::Int4 at = lanes + static_cast<int32_t>(k);
-      // The padding past the end never counts.
-      const auto better = (distance < best) & (distance < range) & (alignment >= cone) & (at < static_cast<int32_t>(count));
-      best = better ? distance : best;
-      bestAlignment = better ? alignment : bestAlignment;
-      bestAt = better ? at : bestAt;
-    }
+    };
+    if (coneRules) scan(std::true_type{});
+    else scan(std::false_type{});
     // Each tag starts over, so the last tag with a candidate decides.
     int win = -1;
     for (int lane = 0; lane < 4; ++lane) {
