@@ -22,6 +22,9 @@ class DamageBase : public platform::Component {
 /// with its owner as the killer, then detonates (impact effect, optional push, self-destruction).
 class Damage : public DamageBase {
  public:
+  // Out of the update pass until Start finds a timer: most shots have none, and a shot is not
+  // updated before its start anyway, so listing it only to take it out again would be wasted.
+  Damage() { PauseHook(platform::kHookUpdate); }
 
   bool is_userlaser = false;  ///< player projectile that gains the laser upgrade
   bool is_userlight = false;  ///< player projectile that gains the light upgrade

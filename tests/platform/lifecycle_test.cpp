@@ -264,6 +264,49 @@ static_assert(HooksOf<LateOnly>() == kHookLateUpdate);
 static_assert(HooksOf<Probe>() == (kHookUpdate | kHookFixedUpdate | kHookGui));
 static_assert(HooksOf<HiddenUpdate>() & kHookUpdate, "a hook it cannot inspect is assumed");
 
+class StartOnly : public Component {
+ public:
+  void Start() override {}
+};
+class QuietStartOnly : public StartOnly {};
+static_assert(!HasStart<NoHooks>());
+static_assert(HasStart<StartOnly>());
+static_assert(HasStart<QuietStartOnly>(), "a start in a base class counts");
+
+// A type with neither a start step nor a frame hook leaves the start pass nothing to run, so it
+// counts as started from its first enable; the rest start in the pass, and nothing starts on an
+// inactive object until it is switched on.
+TEST_F(Lifecycle, OnlyTypesWithAStartOrAHookWaitForTheStartPass) {
+  struct Case {
+    const char* what;
+    Component* (*add)(GameObject*);
+    bool active;
+    bool startedAtOnce;  // right after it is attached (or its object switched on)
+  };
+  const Case cases[] = {
+      {"no start, no hooks", [](GameObject* o) -> Component* { return o->AddComponent<NoHooks>(); }, true, true},
+      {"a start", [](GameObject* o) -> Component* { return o->AddComponent<StartOnly>(); }, true, false},
+      {"a start of its base", [](GameObject* o) -> Component* { return o->AddComponent<QuietStartOnly>(); }, true, false},
+      {"a hook, no start", [](GameObject* o) -> Component* { return o->AddComponent<HiddenUpdate>(); }, true, false},
+      {"no start, no hooks, inactive", [](GameObject* o) -> Component* { return o->AddComponent<NoHooks>(); }, false, true},
+      {"a start, inactive", [](GameObject* o) -> Component* { return o->AddComponent<StartOnly>(); }, false, false},
+  };
+  for (const Case& c : cases) {
+    GameObject* o = Make(c.what);
+    o->SetActive(c.active);
+    Component* k = c.add(o);
+    if (!c.active) {
+      EXPECT_FALSE(k->started()) << c.what;
+      Frames(1);
+      EXPECT_FALSE(k->started()) << c.what << ": started while inactive";
+      o->SetActive(true);
+    }
+    EXPECT_EQ(k->started(), c.startedAtOnce) << c.what;
+    Frames(1);
+    EXPECT_TRUE(k->started()) << c.what;
+  }
+}
+
 TEST_F(Lifecycle, UpdatesFollowAttachOrderAcrossFreesAndLateArrivals) {
   std::vector<Ref<GameObject>> objs;
   for (const char* name : {"a", "b", "c", "d"}) {

@@ -18,10 +18,6 @@ const GameTime& Component::time() const { return world_->time; }
 Input& Component::input() const { return world_->input; }
 Random& Component::random() const { return world_->random; }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && object_ && objectActive_ && !destroyRequested_;
-}
-
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

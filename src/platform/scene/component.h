@@ -59,7 +59,7 @@ class Component : public Object {
   /// Enables or disables this component's updates (OnEnable/OnDisable follow).
   void SetEnabled(bool enabled);
   /// Enabled and its object active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return enabled_ && object_ && objectActive_ && !destroyRequested_; }
   /// Takes this component out of the passes of the given kHook* frame hooks until ResumeHook,
   /// so a component with nothing to do costs its hook nothing; safe from inside the hook itself.
   /// Not a disable: OnEnable/OnDisable, messages, timed calls and contacts go on as before.
@@ -93,6 +93,7 @@ class Component : public Object {
 
   // Engine bookkeeping.
   bool awoken() const { return awoken_; }
+  /// Its Start has run; a type with no Start and no frame hooks counts as started once enabled.
   bool started() const { return started_; }
   bool destroyed() const { return destroyRequested_; }
   /// Dense id of this component's dynamic type (see TypeIdOf); 0 before it is attached.
@@ -120,6 +121,9 @@ class Component : public Object {
   bool startQueued_ = false;
   bool destroyRequested_ = false;
   bool objectActive_ = true;  // the object's activeInHierarchy, kept here so hook passes read one object
+  // Its type has no start step and no frame hook, so the start pass would only mark it: it counts
+  // as started from its first enable instead (a bolt's body and collider are such).
+  bool startless_ = false;
   uint8_t hooks_ = 0;  // kHook* bits of the frame hooks its type overrides
   uint8_t pausedHooks_ = 0;  // asked out by PauseHook
   uint8_t unlisted_ = 0;     // of hooks_, the ones it is out of the world's lists for (paused, or waiting to rejoin)
@@ -160,6 +164,14 @@ constexpr uint8_t HooksOf() {
   PLATFORM_HOOK_BIT(OnGUI, kHookGui)
 #undef PLATFORM_HOOK_BIT
   return bits;
+}
+
+/// Whether T (or a base below Component) has a start step of its own; one that cannot be
+/// inspected counts as one.
+template <class T>
+constexpr bool HasStart() {
+  if constexpr (requires { &T::Start; }) return !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
+  else return true;
 }
 
 /// Dense id (from 1) of a dynamic component type, the same for the whole process run.

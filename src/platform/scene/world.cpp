@@ -51,7 +51,8 @@ void World::Register(GameObject* o) {
   o->worldIndex_ = objects_.size();
   objects_.push_back(o);
   if (!untagged_) untagged_ = &byTag_.try_emplace("Untagged").first->second;
-  o->tagList_ = o->tag_ == "Untagged" ? untagged_ : &TagList(o->tag_);
+  // Only CreateGameObject registers, and a new object is untagged.
+  o->tagList_ = untagged_;
   o->tagIndex_ = o->tagList_->items.size();
   o->tagList_->items.push_back(o);
   // The newest object comes last in objects_, so appending keeps the name list in that order.
@@ -278,17 +279,18 @@ void World::OnComponentAttached(Component* c) {
   }
   // Hooks paused before it was attached join when they resume.
   c->unlisted_ = c->hooks_ & c->pausedHooks_;
-  for (int h = 0; h < kHookCount; ++h)
-    if ((c->hooks_ & ~c->unlisted_) & (1u << h)) {
-      c->hookIndex_[h] = hookLists_[h].size();
-      hookLists_[h].push_back(c);
-    }
+  for (unsigned bits = c->hooks_ & ~c->unlisted_; bits; bits &= bits - 1) {
+    const int h = std::countr_zero(bits);
+    c->hookIndex_[h] = hookLists_[h].size();
+    hookLists_[h].push_back(c);
+  }
   // Known once here, so the interface never scans every object for its elements.
   if (IsA<UiElement>(c)) uiElements_.emplace_back(c);
   GameObject* o = c->object_;
   if (!o->activeInHierarchy()) return;
   if (buildDepth_ > 0) {
-    QueueAwake(o);
+    // Asked here first: a template's later components find their object queued already.
+    if (pendingAwake_.empty() || pendingAwake_.back().handle() != o->handle()) QueueAwake(o);
     return;
   }
   c->awoken_ = true;
@@ -334,6 +336,10 @@ void World::OnDeactivated(GameObject* o) {
 
 void World::QueueStart(Component* c) {
   if (c->started_ || c->startQueued_) return;
+  if (c->startless_) {
+    c->started_ = true;
+    return;
+  }
   c->startQueued_ = true;
   startQueue_.emplace_back(c);
 }
@@ -434,13 +440,14 @@ void World::FlushDestroys() {
 
 void World::Unlist(Component* c) {
   ++typeListFrees_;
-  for (int h = 0; h < kHookCount; ++h)
-    if (((c->hooks_ & ~c->unlisted_) & (1u << h)) && c->hookIndex_[h] < hookLists_[h].size() &&
-        hookLists_[h][c->hookIndex_[h]] == c) {
+  for (unsigned bits = c->hooks_ & ~c->unlisted_; bits; bits &= bits - 1) {
+    const int h = std::countr_zero(bits);
+    if (c->hookIndex_[h] < hookLists_[h].size() && hookLists_[h][c->hookIndex_[h]] == c) {
       hookLists_[h][c->hookIndex_[h]] = nullptr;
       firstHookHole_[h] = std::min(firstHookHole_[h], c->hookIndex_[h]);
       ++hookHoles_[h];
     }
+  }
   c->unlisted_ = c->hooks_;
 }
 
