@@ -654,6 +654,20 @@ std::vector<OwnershipCase> OwnershipCases() {
          EXPECT_TRUE(t.Logs().Has("A second Rigidbody on 'Twice' is ignored; use one per object"));
          return std::pair<Collider*, Rigidbody*>{c, first};
        }},
+      {"SecondBodyTakesOverOnlyWhenSwitchedOnAfterTheFirstIsGone",
+       [](PhysicsTest& t) {
+         GameObject* o = t.Object("Twice", {0, 0, 0});
+         Rigidbody* first = PhysicsTest::Body(o);
+         Collider* c = PhysicsTest::Sphere(o, 0.5f);
+         Rigidbody* second = PhysicsTest::Body(o);
+         t.W().Destroy(first);
+         t.Steps(1);
+         EXPECT_EQ(c->attachedRigidbody(), nullptr) << "the ignored one does not step in by itself";
+         second->SetEnabled(false);
+         second->SetEnabled(true);
+         EXPECT_NE(second->body(), nullptr);
+         return std::pair<Collider*, Rigidbody*>{c, second};
+       }},
   };
 }
 

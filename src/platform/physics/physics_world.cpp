@@ -819,13 +819,10 @@ struct PhysicsWorld::Impl {
 
   // [SECTION] ownership
   // The registered body of an object: at most one of its Rigidbodies has one, since AddBody
-  // refuses a second. Asked of the object's few components rather than a map, which would make
-  // and free a node for every bolt.
+  // refuses a second, and the object keeps which (AddBody sets it, RemoveBody clears it).
   static Rigidbody::Body* BodyOf(const GameObject* o) {
-    for (const auto& c : o->components())
-      if (IsA<Rigidbody>(c.get()))
-        if (Rigidbody::Body* b = static_cast<const Rigidbody*>(c.get())->body()) return b;
-    return nullptr;
+    const Rigidbody* r = o->registeredBody_;
+    return r ? r->body() : nullptr;
   }
 
   static Rigidbody::Body* FindBody(const Collider* c) {
@@ -1236,6 +1233,7 @@ struct PhysicsWorld::Impl {
     bodies.push_back(b);
     bodyLight.push_back(0);
     r->body_ = b;
+    o->registeredBody_ = r;
     const Transform* t = o->transform();
     b->lastPosition = t->position();
     b->lastRotation = t->rotation();
@@ -1261,6 +1259,7 @@ struct PhysicsWorld::Impl {
     if (b->rb) std::erase(staleInertia, b);  // only Bullet's bodies are ever listed (a bolt has none)
     UnlistLight(b);
     r->body_ = nullptr;  // so FindBody below looks past it
+    b->object->registeredBody_ = nullptr;
     auto members = std::move(b->colliders);
     b->colliders.clear();
     for (Collider::Shape* s : members) {

@@ -12,6 +12,8 @@
 namespace platform {
 
 class World;
+class PhysicsWorld;
+class Rigidbody;
 namespace detail {
 struct ObjectList;
 }
@@ -99,6 +101,7 @@ class GameObject final : public Object {
  private:
   friend class World;
   friend class Transform;
+  friend class PhysicsWorld;
   void Attach(std::unique_ptr<Component> c);
   void RefreshActive(bool parentActive);
 
@@ -118,6 +121,9 @@ class GameObject final : public Object {
   // Those two lists, so a rename, a retag or a free finds them without hashing the strings.
   detail::ObjectList* tagList_ = nullptr;
   detail::ObjectList* nameList_ = nullptr;
+  // The Rigidbody of this object that physics registered (at most one is), kept here so finding
+  // a collider's body reads a field per ancestor instead of asking each component.
+  Rigidbody* registeredBody_ = nullptr;
 };
 
 template <class T>
