@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -210,15 +211,27 @@ class Caller : public Component {
   bool again_;
 };
 
+// A timed call a test expects: when it falls due, the order it was asked for in, who answers.
+struct Expect {
+  float due;
+  int seq;
+  int id;
+};
+
+// The ids of the calls due by `until`, in due order, ties in the order they were asked for.
+std::vector<int> InDueOrder(std::vector<Expect> expected, float until) {
+  std::sort(expected.begin(), expected.end(),
+            [](const Expect& a, const Expect& b) { return std::tie(a.due, a.seq) < std::tie(b.due, b.seq); });
+  std::vector<int> ids;
+  for (const Expect& e : expected)
+    if (e.due <= until) ids.push_back(e.id);
+  return ids;
+}
+
 // Thousands of pending timed calls and delayed destroys: the due ones run in due order (ties in
 // the order they were asked for), cancelled ones never, and calls asked for from a call wait a frame.
 TEST_F(ObjectChurn, ThousandsOfTimedCallsRunInDueOrder) {
   std::vector<std::tuple<int, int>> calls;
-  struct Expect {
-    float due;
-    int seq;
-    int id;
-  };
   std::vector<Expect> expected;
   std::vector<Ref<GameObject>> doomed;
   std::vector<float> doomedDue;
@@ -249,8 +262,6 @@ TEST_F(ObjectChurn, ThousandsOfTimedCallsRunInDueOrder) {
     if (i % 7 == 3) t->CancelInvoke("T");
     else expected.push_back({due, seq, i});
   }
-  std::sort(expected.begin(), expected.end(),
-            [](const Expect& a, const Expect& b) { return std::tie(a.due, a.seq) < std::tie(b.due, b.seq); });
   host->RunSeconds(1.5f);
 
   std::vector<int> order;
@@ -259,8 +270,7 @@ TEST_F(ObjectChurn, ThousandsOfTimedCallsRunInDueOrder) {
     if (std::count(order.begin(), order.end(), id)) again.push_back(id);
     else order.push_back(id);
   }
-  std::vector<int> want;
-  for (const Expect& e : expected) want.push_back(e.id);
+  const std::vector<int> want = InDueOrder(expected, std::numeric_limits<float>::infinity());
   EXPECT_EQ(order, want);
   std::vector<int> askedAgain;
   for (int id : want)
@@ -292,11 +302,6 @@ TEST_F(ObjectChurn, ThousandsOfTimedCallsRunInDueOrder) {
 // were asked for; shorter, longer and repeating calls among them must still run in due order.
 TEST_F(ObjectChurn, CallsOfOneDelayInterleaveWithOthersInDueOrder) {
   std::vector<std::tuple<int, int>> calls;
-  struct Expect {
-    float due;
-    int seq;
-    int id;
-  };
   std::vector<Expect> expected;
   int seq = 0;
   const float end = 2.0f;
@@ -318,11 +323,7 @@ TEST_F(ObjectChurn, CallsOfOneDelayInterleaveWithOthersInDueOrder) {
   }
   while (world->time.time < end) Frames(1);
   ticker->CancelInvoke();
-  std::sort(expected.begin(), expected.end(),
-            [](const Expect& a, const Expect& b) { return std::tie(a.due, a.seq) < std::tie(b.due, b.seq); });
-  std::vector<int> want;
-  for (const Expect& e : expected)
-    if (e.due <= world->time.time) want.push_back(e.id);
+  const std::vector<int> want = InDueOrder(expected, world->time.time);
   std::vector<int> order;
   for (const auto& [id, frame] : calls) order.push_back(id);
   EXPECT_EQ(order, want);
