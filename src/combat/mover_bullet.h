@@ -8,10 +8,6 @@ namespace sortie {
 /// A straight bolt: flies along its forward axis (or lets physics fly it) and ends after its lifetime.
 /// Speed, SpeedMax and RigidbodyProjectile are set before launch; in flight, use the setters.
 class MoverBullet : public WeaponBase {
- public:
-  /// Flies straight whatever the tags, so it keeps no TargetTag (the field starts empty).
-  MoverBullet() : WeaponBase(NoTargetTags{}) {}
-
  private:
   // First, beside what the step reads: whether the body's own forward drive flies it, and at
   // what speed (see FixedUpdate).

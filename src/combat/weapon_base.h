@@ -20,13 +20,6 @@ class WeaponBase : public platform::Component {
   platform::Vec3 TorqueSpeedAxis{};            ///< degrees per second per local axis, given at each shot
   // Last, beside what a projectile mover reads every physics step.
   bool RigidbodyProjectile = false;            ///< the physics engine drives the projectile
-
-  WeaponBase() = default;
-
- protected:
-  /// For a mover that never reads TargetTag (a bolt): it starts empty, so a shot makes no list.
-  struct NoTargetTags {};
-  explicit WeaponBase(NoTargetTags) : TargetTag() {}
 };
 
 /// How an object lies from a viewpoint: unit direction (zero when on top of it), the cosine
