@@ -772,7 +772,6 @@ struct PhysicsWorld::Impl {
   StartTable bucketStarts;  // the light bodies' buckets, when Bullet's objects search them
   std::vector<uint32_t> wideSlots;
   std::vector<XKey> byX, byXScratch;
-  std::vector<Rigidbody::Body*> wide;
   std::vector<PhysicsProxy*> found;
   struct Gather final : btBroadphaseAabbCallback {
     std::vector<PhysicsProxy*>* found = nullptr;
@@ -1902,26 +1901,11 @@ struct PhysicsWorld::Impl {
       LightSolidPairs();
       return;
     }
-    wide.clear();
     solids.clear();
-    byX.clear();
-    float widest = 0.0f;
-    float minX = std::numeric_limits<float>::infinity(), maxX = -minX;
-    for (size_t i = 0; i < lights.size(); ++i) {
-      Rigidbody::Body* b = lights[i];
-      if (!b) continue;
-      const SweptBounds& box = lightBounds[i];
-      const float width = box.hi.x - box.lo.x;
-      if (width > kWideLight) {
-        wide.push_back(b);
-        continue;
-      }
-      widest = std::max(widest, width);
-      minX = std::min(minX, box.lo.x);
-      maxX = std::max(maxX, box.lo.x);
-      byX.push_back({0, static_cast<uint32_t>(i), box.lo.x});
-    }
-    if (byX.empty() && wide.empty()) return;
+    const LightSpread spread = GatherLights();
+    const size_t wideCount = spread.wide;
+    const float widest = spread.widest, minX = spread.minX, maxX = spread.maxX;
+    if (byX.empty() && wideCount == 0) return;
     // Bullet's objects go into the same sweep, so each pair is found from whichever box starts first.
     if (!byX.empty()) {
       const btCollisionObjectArray& objects = dynamics.getCollisionObjectArray();
@@ -1969,20 +1953,18 @@ struct PhysicsWorld::Impl {
         });
       }
     }
-    for (size_t i = 0; i < wide.size(); ++i) {
-      Rigidbody::Body* b = wide[i];
-      const SweptBounds& box = lightBounds[b->lightSlot];
-      found.clear();
-      broadphase.aabbTest(ToBt(box.lo), ToBt(box.hi), wideQuery);
-      for (PhysicsProxy* other : found) LightPair(&b->proxy, other);
+    for (size_t i = 0; i < wideCount; ++i) {
+      Rigidbody::Body* b = lights[wideSlots[i]];
+      const SweptBounds& box = lightBounds[wideSlots[i]];
+      PairWithBroadphase(wideSlots[i]);
       ForBoxesOverlapping(box.lo, box.hi, widest, [&](size_t j) {
         if (Rigidbody::Body* light = sorted.body[j]) LightPair(&b->proxy, &light->proxy);
       });
-      for (size_t j = i + 1; j < wide.size(); ++j) {
-        const SweptBounds& other = lightBounds[wide[j]->lightSlot];
+      for (size_t j = i + 1; j < wideCount; ++j) {
+        const SweptBounds& other = lightBounds[wideSlots[j]];
         bool overlapsX = other.hi.x >= box.lo.x && other.lo.x <= box.hi.x;
         if (overlapsX && OverlapsYZ(box.lo, box.hi, other.lo, other.hi))
-          LightPair(&b->proxy, &wide[j]->proxy);
+          LightPair(&b->proxy, &lights[wideSlots[j]]->proxy);
       }
     }
   }
@@ -2028,22 +2010,15 @@ struct PhysicsWorld::Impl {
     }
     // Wide light bodies ask Bullet's broadphase; the rest search each tier in turn, so a
     // tier's table and bounds stay at hand through the pass.
-    for (size_t i = 0; i < lights.size(); ++i) {
-      Rigidbody::Body* b = lights[i];
-      const SweptBounds& box = lightBounds[i];
-      if (!b || !(box.hi.x - box.lo.x > kWideLight)) continue;
-      found.clear();
-      broadphase.aabbTest(ToBt(box.lo), ToBt(box.hi), wideQuery);
-      for (PhysicsProxy* other : found) LightPair(&b->proxy, other);
-    }
+    const LightSpread spread = GatherLights();
+    for (size_t w = 0; w < spread.wide; ++w) PairWithBroadphase(wideSlots[w]);
     for (size_t t : activeTiers) {
       const SortedBoxes& boxes = solidTiers[t];
       const StartTable& starts = tierStarts[t];
       const float widest = tierWidest[t];
-      for (size_t i = 0; i < lights.size(); ++i) {
-        Rigidbody::Body* b = lights[i];
-        const SweptBounds& box = lightBounds[i];
-        if (!b || box.hi.x - box.lo.x > kWideLight) continue;
+      for (const XKey& k : byX) {
+        Rigidbody::Body* b = lights[k.index];
+        const SweptBounds& box = lightBounds[k.index];
         ScanSorted(boxes, starts.AtOrBefore(box.lo.x - widest), box.lo, box.hi, [&](size_t j) {
           if (PhysicsProxy* other = ProxyOf(boxes.solid[j])) LightPair(&b->proxy, other);
         });
@@ -2073,12 +2048,7 @@ struct PhysicsWorld::Impl {
     const LightSpread spread = GatherLights();
     const size_t n = spread.count, wideCount = spread.wide;
     const float widest = spread.widest, minX = spread.minX, maxX = spread.maxX;
-    for (size_t w = 0; w < wideCount; ++w) {
-      const SweptBounds& box = lightBounds[wideSlots[w]];
-      found.clear();
-      broadphase.aabbTest(ToBt(box.lo), ToBt(box.hi), wideQuery);
-      for (PhysicsProxy* other : found) LightPair(&lights[wideSlots[w]]->proxy, other);
-    }
+    for (size_t w = 0; w < wideCount; ++w) PairWithBroadphase(wideSlots[w]);
     if (n == 0) return;
     bucketStarts.Span(minX, maxX, std::clamp<size_t>(std::bit_ceil(n), 16, 4096));
     std::vector<uint32_t>& begin = bucketStarts.first;
@@ -2103,6 +2073,15 @@ struct PhysicsWorld::Impl {
         LightPair(&sorted.body[j]->proxy, other);
       });
     }
+  }
+
+  // A wide light body, whose box would make every sorted search long: Bullet's broadphase finds
+  // what its box meets.
+  void PairWithBroadphase(uint32_t slot) {
+    const SweptBounds& box = lightBounds[slot];
+    found.clear();
+    broadphase.aabbTest(ToBt(box.lo), ToBt(box.hi), wideQuery);
+    for (PhysicsProxy* other : found) LightPair(&lights[slot]->proxy, other);
   }
 
   // The light bodies' keys along x and the slots of the wide ones. Apart, and with no call in
