@@ -418,6 +418,14 @@ TEST_P(CrowdedBoltsTest, MeetExactlyWhatTheirPathsTouch) {
   bolt("ZoneMiss", {-450, -10, 0}, {0, 300, 0});
   expected["Zone"] = through("ZoneShot");
   expected["ZoneMiss"] = "";
+  // Thin plates beyond every other object along x, each crossed in one step by a bolt that starts
+  // outside the stretch the objects cover: the bolt's box reaches in though its start does not.
+  Box(Object("EdgeLeft", {-8000, 0, 0}), {1, 1, 1});
+  bolt("LeftShot", {-8012, 0, 0}, {1000, 0, 0});
+  expected["EdgeLeft"] = through("LeftShot");
+  Box(Object("EdgeRight", {5000, 0, 0}), {1, 1, 1});
+  bolt("RightShot", {5012, 0, 0}, {-1000, 0, 0});
+  expected["EdgeRight"] = through("RightShot");
   // Strays a long way out make the keys' steps wide, so the next six share one key and the sort
   // must still order them by x: made in this order, a scan from Near would stop at the first Far.
   bolt("StrayLeft", {-3e6f, 0, 0}, {0, 300, 0});

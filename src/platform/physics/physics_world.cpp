@@ -661,6 +661,7 @@ struct PhysicsWorld::Impl {
   std::vector<Rigidbody::Body*> staleInertia;
   // Light bodies with colliders, each at its lightSlot; holes are closed at the next step.
   std::vector<Rigidbody::Body*> lights;
+  size_t firstLightHole = SIZE_MAX;  // every slot before it holds a body
   // Their boxes, around the path of the last step, at the same places.
   struct SweptBounds {
     Vec3 lo, hi;
@@ -762,14 +763,16 @@ struct PhysicsWorld::Impl {
       first.resize(cells + 1);
     }
     size_t CellOf(float x) const {
-      const float t = (x - base) * scale;
-      return t > 0.0f ? (t < lastAsFloat ? static_cast<uint32_t>(t) : last) : 0;
+      // Clamped without a branch: max(0, t) gives 0 for a t that is not a number, as t > 0 would.
+      const float t = std::min(std::max(0.0f, (x - base) * scale), lastAsFloat);
+      return static_cast<uint32_t>(t);
     }
     /// A place at or before the first start not below x: every box before it starts below x.
     size_t AtOrBefore(float x) const { return first[CellOf(x)]; }
   };
   StartTable tierStarts[kTiers];
   StartTable bucketStarts;  // the light bodies' buckets, when Bullet's objects search them
+  std::vector<uint32_t> lightCells;  // each light slot's bucket, one past it (0: none)
   std::vector<uint32_t> wideSlots;
   std::vector<XKey> byX, byXScratch;
   std::vector<PhysicsProxy*> found;
@@ -912,6 +915,7 @@ struct PhysicsWorld::Impl {
     if (!b->listedLight) return;
     b->listedLight = false;
     lights[b->lightSlot] = nullptr;  // closed at the next step
+    firstLightHole = std::min<size_t>(firstLightHole, b->lightSlot);
   }
 
   void MarkAabbStale(Rigidbody::Body* b) {
@@ -1464,8 +1468,8 @@ struct PhysicsWorld::Impl {
     // Close the holes; each body's box moves with it, and its place is written below.
     // From the first hole on: copying an entry onto itself would load back what was just
     // stored, in pieces that do not line up, and stall.
-    size_t kept = 0;
-    while (kept < lights.size() && lights[kept]) ++kept;
+    size_t kept = std::min(firstLightHole, lights.size());
+    firstLightHole = SIZE_MAX;
     for (size_t i = kept; i < lights.size(); ++i) {
       if (!lights[i]) continue;
       lights[kept] = lights[i];
@@ -1483,16 +1487,28 @@ struct PhysicsWorld::Impl {
     // own, so the order between the two passes does not matter.
     otherLights.resize(n);
     size_t others = 0;
-    for (size_t i = 0; i < n; ++i) {
-      // A thousand bolts spread over the heap: ask for each one's memory a few bodies ahead,
-      // in stages, since the later addresses are read from the earlier lines.
-      if (i + kAheadBody < n) Prefetch(lights[i + kAheadBody], 2 * 64);  // the lines a step uses
-      if (i + kAheadParts < n) PrefetchParts(*lights[i + kAheadParts]);
-      if (i + kAheadCollider < n)
-        if (const SphereCollider* c = lightSpheres[i + kAheadCollider].sphere) PrefetchFields<SphereCollider>(c);
+    const auto fly = [&](size_t i) __attribute__((always_inline)) {
       Rigidbody::Body* b = lights[i];
       b->lightSlot = static_cast<uint32_t>(i);
       if (!FlyRootBolt(b, lightSpheres[i], dt, &lightBounds[i])) otherLights[others++] = static_cast<uint32_t>(i);
+    };
+    // A thousand bolts spread over the heap: ask for each one's memory a few bodies ahead, in
+    // stages, since the later addresses are read from the earlier lines. All but the last few
+    // have every stage ahead of them, so their loop asks nothing about the end.
+    const auto prefetchCollider = [&](size_t i) {
+      if (const SphereCollider* c = lightSpheres[i].sphere) PrefetchFields<SphereCollider>(c);
+    };
+    size_t at = 0;
+    for (const size_t bulk = n > kAheadBody ? n - kAheadBody : 0; at < bulk; ++at) {
+      Prefetch(lights[at + kAheadBody], 2 * 64);  // the lines a step uses
+      PrefetchParts(*lights[at + kAheadParts]);
+      prefetchCollider(at + kAheadCollider);
+      fly(at);
+    }
+    for (; at < n; ++at) {
+      if (at + kAheadParts < n) PrefetchParts(*lights[at + kAheadParts]);
+      if (at + kAheadCollider < n) prefetchCollider(at + kAheadCollider);
+      fly(at);
     }
     for (size_t k = 0; k < others; ++k) {
       const uint32_t i = otherLights[k];
@@ -1534,16 +1550,14 @@ struct PhysicsWorld::Impl {
     if (!SameBits(c->center, built.center) || c->isTrigger != built.trigger || !SameBits(c->radius, built.radius) ||
         !SameBits(t->localScale(), built.scale))
       return false;
+    // Turned by a script (or merely a -0 for a 0): set again the general way.
     const Quat rotation = t->localRotation();
-    if (rotation != b->lastRotation) return false;  // turned by a script: set again the general way
-    if (r->forwardDriven_) {
-      const bool held = r->driveHeld_ && SameBits(rotation, b->lastRotation);
-      r->velocity_ = held ? b->preVelocity : rotation * Vec3::Forward() * r->forwardSpeed_;
-    }
+    if (!SameBits(rotation, b->lastRotation)) return false;
+    if (r->forwardDriven_)
+      r->velocity_ = r->driveHeld_ ? b->preVelocity : rotation * Vec3::Forward() * r->forwardSpeed_;
     const Vec3 end = FlyBolt(b, r, t->localPosition(), dt, box);
     t->SetLocalPosition(end);
     b->lastPosition = end;
-    b->lastRotation = rotation;
     r->driveHeld_ = r->forwardDriven_;
     return true;
   }
@@ -1705,7 +1719,7 @@ struct PhysicsWorld::Impl {
 
   // A bolt's: one sphere on the body's origin. Same operations as the general loop below,
   // unrolled into locals so they stay in registers.
-  static void SphereSweptBox(const Vec3& a, const Vec3& b, float rad, Vec3* lo, Vec3* hi) {
+  [[gnu::always_inline]] static void SphereSweptBox(const Vec3& a, const Vec3& b, float rad, Vec3* lo, Vec3* hi) {
     *lo = Vec3{std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)} - Vec3{rad, rad, rad};
     *hi = Vec3{std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)} + Vec3{rad, rad, rad};
   }
@@ -2042,25 +2056,60 @@ struct PhysicsWorld::Impl {
   static constexpr size_t kSolidSearchCost = 4;
 
   void SolidsSearchLights() {
-    // Wide light bodies ask Bullet's broadphase; the rest are bucketed along x by their box's
-    // start, one counting pass, so each of Bullet's objects finds those that may meet it in one
-    // run of buckets.
-    const LightSpread spread = GatherLights();
-    const size_t n = spread.count, wideCount = spread.wide;
-    const float widest = spread.widest, minX = spread.minX, maxX = spread.maxX;
-    for (size_t w = 0; w < wideCount; ++w) PairWithBroadphase(wideSlots[w]);
-    if (n == 0) return;
-    bucketStarts.Span(minX, maxX, std::clamp<size_t>(std::bit_ceil(n), 16, 4096));
+    // Buckets along x over where Bullet's objects are, filled by the light bodies' box starts
+    // in one counting pass, so each object finds those that may meet it in one run of buckets.
+    // A light body whose box misses that stretch along x meets nothing and is left out; wide
+    // ones ask Bullet's broadphase.
+    float solidLo = std::numeric_limits<float>::infinity(), solidHi = -solidLo;
+    for (const SolidBox& solid : solids) {
+      solidLo = std::min(solidLo, solid.lo.x);
+      solidHi = std::max(solidHi, solid.hi.x);
+    }
+    bucketStarts.Span(solidLo, solidHi, std::clamp<size_t>(std::bit_ceil(lights.size()), 16, 4096));
     std::vector<uint32_t>& begin = bucketStarts.first;
     std::fill(begin.begin(), begin.end(), 0u);
-    for (XKey& k : byX) ++begin[k.q = static_cast<uint32_t>(bucketStarts.CellOf(k.x)) + 1];
+    // Each slot's bucket, one past it; 0 for a slot left out. No call in the loop, so its running
+    // figures stay in registers.
+    lightCells.resize(lights.size());
+    wideSlots.resize(lights.size());
+    size_t wideCount = 0, n = 0;
+    float widest = 0.0f;
+    for (size_t i = 0; i < lights.size(); ++i) {
+      lightCells[i] = 0;
+      if (!lights[i]) continue;
+      const SweptBounds& box = lightBounds[i];
+      const float width = box.hi.x - box.lo.x;
+      if (width > kWideLight) {
+        wideSlots[wideCount++] = static_cast<uint32_t>(i);
+        continue;
+      }
+      if (!(box.lo.x <= solidHi && box.hi.x >= solidLo)) continue;
+      widest = std::max(widest, width);
+      const uint32_t cell = static_cast<uint32_t>(bucketStarts.CellOf(box.lo.x)) + 1;
+      lightCells[i] = cell;
+      ++begin[cell];
+      ++n;
+    }
+    for (size_t w = 0; w < wideCount; ++w) PairWithBroadphase(wideSlots[w]);
+    if (n == 0) return;
     for (size_t c = 1; c < begin.size(); ++c) begin[c] += begin[c - 1];
     // begin[c] is now where bucket c starts; fill each from its start, then step the starts back.
     sorted.Resize(n);
-    for (const XKey& k : byX) {
-      const uint32_t at = begin[k.q - 1]++;
-      const SweptBounds& box = lightBounds[k.index];
-      sorted.Set(at, box.lo, box.hi, lights[k.index], nullptr);
+    {
+      // Through plain pointers: the six arrays' own would otherwise be read again for each box.
+      float *loX = sorted.loX.data(), *hiX = sorted.hiX.data(), *loY = sorted.loY.data();
+      float *hiY = sorted.hiY.data(), *loZ = sorted.loZ.data(), *hiZ = sorted.hiZ.data();
+      Rigidbody::Body** body = sorted.body.data();
+      uint32_t* starts = begin.data();
+      for (size_t i = 0; i < lights.size(); ++i) {
+        const uint32_t cell = lightCells[i];
+        if (!cell) continue;
+        const uint32_t at = starts[cell - 1]++;
+        const SweptBounds& box = lightBounds[i];
+        loX[at] = box.lo.x, hiX[at] = box.hi.x, loY[at] = box.lo.y, hiY[at] = box.hi.y, loZ[at] = box.lo.z;
+        hiZ[at] = box.hi.z;
+        body[at] = lights[i];
+      }
     }
     for (size_t c = begin.size() - 1; c > 0; --c) begin[c] = begin[c - 1];
     begin[0] = 0;
