@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -867,6 +869,46 @@ TEST_F(PhysicsTest, TorqueSpinsAndFreezeRotationHoldsStill) {
   EXPECT_NEAR(spinner->angularVelocity().y, 2.0f, 1e-4f);
   EXPECT_NEAR(platform::Quat::Angle(a->transform()->rotation(), Quat{}), 2.0f * 0.2f * platform::kRad2Deg, 0.05f);
   EXPECT_EQ(f->transform()->rotation(), Quat{});
+}
+
+// A craft flying alone, and the same craft while a crate falls onto a floor far away: the solver,
+// busy with the crate, leaves the craft exactly as it is alone, down to the sign of a zero.
+TEST_F(PhysicsTest, DistantContactLeavesAFreeBodyBitForBit) {
+  auto build = [](World& w, bool crate) {
+    GameObject* craft = w.CreateGameObject("Craft");
+    craft->transform()->SetPosition({0, 20, 0});
+    craft->transform()->SetRotation(Quat::Euler(0, 30, 0));
+    Box(craft, {2, 1, 3});
+    Body(craft, {3, -0.0f, 1});
+    if (crate) {
+      GameObject* floor = w.CreateGameObject("Floor");
+      floor->transform()->SetPosition({500, -100, 0});
+      Box(floor, {50, 1, 50});
+      GameObject* box = w.CreateGameObject("Crate");
+      box->transform()->SetPosition({500, -98.5f, 0});
+      Box(box, {1, 1, 1});
+      Body(box, {}, true);
+    }
+    return craft;
+  };
+  World alone(1), busy(1);
+  GameObject* a = build(alone, false);
+  GameObject* b = build(busy, true);
+  for (int step = 0; step < 60; ++step) {
+    alone.Step(0.02f);
+    busy.Step(0.02f);
+  }
+  ASSERT_NE(busy.Find("Crate")->transform()->position().y, -98.5f);  // it fell and landed: the solver ran
+  auto bits = [](GameObject* o) {
+    const Vec3 p = o->transform()->position(), v = o->GetComponent<Rigidbody>()->velocity();
+    const Quat q = o->transform()->rotation();
+    std::array<uint32_t, 10> out{};
+    const float values[10] = {p.x, p.y, p.z, v.x, v.y, v.z, q.x, q.y, q.z, q.w};
+    std::memcpy(out.data(), values, sizeof values);
+    return out;
+  };
+  EXPECT_EQ(bits(a), bits(b));
+  platform::World::SetCurrent(world.get());
 }
 
 TEST_F(PhysicsTest, GravityDragAndKinematicSettings) {

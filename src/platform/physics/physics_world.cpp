@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
 #include <bit>
@@ -312,7 +313,16 @@ class SimWorld final : public btDiscreteDynamicsWorld {
     if (beforeSolve) beforeSolve();
     presolve_.resize(static_cast<size_t>(m_nonStaticRigidBodies.size()));
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) presolve_[i] = MotionOf(*m_nonStaticRigidBodies[i]);
-    btDiscreteDynamicsWorld::solveConstraints(info);
+    // Joints are sorted onto their islands first: Bullet's own pass does that.
+    if (m_constraints.size() != 0) {
+      btDiscreteDynamicsWorld::solveConstraints(info);
+      return;
+    }
+    islands_.Setup(&info, m_constraintSolver, getDebugDrawer(), getDispatcher());
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+    m_islandManager->buildAndProcessIslands(getDispatcher(), this, &islands_);
+    islands_.Flush();
+    m_constraintSolver->allSolved(info, getDebugDrawer());
   }
   /// Runs before the solver, when there is something to solve.
   std::function<void()> beforeSolve;
@@ -435,6 +445,65 @@ class SimWorld final : public btDiscreteDynamicsWorld {
 
  private:
   bool solveSkipped_ = false;
+  // Bullet's batching of islands for the solver, less the bodies of islands with nothing to
+  // solve: no manifold and no force, torque or gyroscopic term on any body. The solver would
+  // only copy their velocities in and out (turning a -0 into a 0), and in a battle of a hundred
+  // craft one touching pair made it do so for all of them. Manifolds are batched exactly as
+  // Bullet batches them, so each solve sees the same contacts in the same order.
+  struct IslandBatches final : btSimulationIslandManager::IslandCallback {
+    void Setup(const btContactSolverInfo* solverInfo, btConstraintSolver* solver, btIDebugDraw* drawer,
+               btDispatcher* dispatcher) {
+      info = solverInfo;
+      this->solver = solver;
+      this->drawer = drawer;
+      this->dispatcher = dispatcher;
+      bodies.resize(0);
+      manifolds.resize(0);
+    }
+    void processIsland(btCollisionObject** islandBodies, int numBodies, btPersistentManifold** islandManifolds,
+                       int numManifolds, int islandId) override {
+      if (islandId < 0) {  // islands not split: everything at once
+        solver->solveGroup(islandBodies, numBodies, islandManifolds, numManifolds, nullptr, 0, *info, drawer,
+                           dispatcher);
+        return;
+      }
+      const bool solve = numManifolds > 0 || AnyMoved(islandBodies, numBodies);
+      if (info->m_minimumSolverBatchSize <= 1) {
+        if (solve)
+          solver->solveGroup(islandBodies, numBodies, islandManifolds, numManifolds, nullptr, 0, *info, drawer,
+                             dispatcher);
+        return;
+      }
+      if (solve)
+        for (int i = 0; i < numBodies; ++i) bodies.push_back(islandBodies[i]);
+      for (int i = 0; i < numManifolds; ++i) manifolds.push_back(islandManifolds[i]);
+      if (manifolds.size() > info->m_minimumSolverBatchSize) Flush();
+    }
+    void Flush() {
+      if (bodies.size() != 0 || manifolds.size() != 0)
+        solver->solveGroup(bodies.size() ? &bodies[0] : nullptr, bodies.size(), manifolds.size() ? &manifolds[0] : nullptr,
+                           manifolds.size(), nullptr, 0, *info, drawer, dispatcher);
+      bodies.resize(0);
+      manifolds.resize(0);
+    }
+    // A force, torque or gyroscopic term the solver would fold into a body's velocities.
+    static bool AnyMoved(btCollisionObject** islandBodies, int numBodies) {
+      for (int i = 0; i < numBodies; ++i) {
+        const btRigidBody* b = btRigidBody::upcast(islandBodies[i]);
+        if (b && (!b->getTotalForce().isZero() || !b->getTotalTorque().isZero() || (b->getFlags() & kGyroscopic)))
+          return true;
+      }
+      return false;
+    }
+    const btContactSolverInfo* info = nullptr;
+    btConstraintSolver* solver = nullptr;
+    btIDebugDraw* drawer = nullptr;
+    btDispatcher* dispatcher = nullptr;
+    btAlignedObjectArray<btCollisionObject*> bodies;
+    btAlignedObjectArray<btPersistentManifold*> manifolds;
+  } islands_;
+  static constexpr int kGyroscopic = BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD |
+                                     BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
   // What the solver may change of a body, as raw floats so equal means the same bits.
   struct Motion {
     float values[18];
@@ -460,8 +529,6 @@ class SimWorld final : public btDiscreteDynamicsWorld {
     if (m_constraints.size() != 0) return false;
     for (int i = 0; i < m_dispatcher1->getNumManifolds(); ++i)
       if (m_dispatcher1->getManifoldByIndexInternal(i)->getNumContacts() != 0) return false;
-    constexpr int kGyroscopic = BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD |
-                                BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       const btRigidBody* b = m_nonStaticRigidBodies[i];
       if (!b->getTotalForce().isZero() || !b->getTotalTorque().isZero() || (b->getFlags() & kGyroscopic)) return false;
