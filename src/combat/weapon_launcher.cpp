@@ -1,6 +1,8 @@
 #include "combat/weapon_launcher.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -161,86 +163,167 @@ void WeaponLauncher::Spin() {
   }
 }
 
+namespace {
+
+// [SECTION] the lock scan
+
+using Float8 = float __attribute__((vector_size(32)));
+using Int8 = int32_t __attribute__((vector_size(32)));
+
+// Lane-wise helpers of either width; eight lanes go as two fours where the processor has no
+// wider instruction, so each lane's float is the same either way.
+[[gnu::always_inline]] inline void LaneSqrt(const platform::Float4& v, platform::Float4& out) { out = platform::Sqrt(v); }
+[[gnu::always_inline]] inline void LaneSqrt(const Float8& v, Float8& out) {
+  const platform::Float4 low = platform::Sqrt(__builtin_shufflevector(v, v, 0, 1, 2, 3));
+  const platform::Float4 high = platform::Sqrt(__builtin_shufflevector(v, v, 4, 5, 6, 7));
+  out = __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+[[gnu::always_inline]] inline bool AnyOf(const platform::Int4& m) { return platform::AnyLane(m); }
+[[gnu::always_inline]] inline bool AnyOf(const Int8& m) {
+  return platform::AnyLane(__builtin_shufflevector(m, m, 0, 1, 2, 3) | __builtin_shufflevector(m, m, 4, 5, 6, 7));
+}
+
+// The nearest qualifier of one tag, the first listed of equals; `at` is -1 when none.
+struct ScanPick {
+  int32_t at = -1;
+  float distance = 0.0f, alignment = 0.0f;
+};
+
+struct ScanRule {
+  Vec3 here, forward;
+  float reach2, loose2, range, cone;
+};
+
+// Sight's rule W candidates at a time, lane by lane the same operations in the same order, so
+// the same floats whatever W. Each lane keeps its nearest qualifier, the first of equals; the
+// lanes' picks then give the scan's: the nearest, the first listed of equals.
+template <int W, bool kCone>
+[[gnu::always_inline]] inline ScanPick ScanLanes(const platform::World::TagPositions& candidates, const ScanRule& r) {
+  using F = std::conditional_t<W == 8, Float8, platform::Float4>;
+  using I = std::conditional_t<W == 8, Int8, platform::Int4>;
+  const size_t count = candidates.objects.size();
+  const float* xs = candidates.x.data();
+  const float* ys = candidates.y.data();
+  const float* zs = candidates.z.data();
+  F best = F{} + kScanStartDistance;
+  F bestAlignment{};
+  I bestAt = I{} - 1;
+  I lanes;
+  for (int lane = 0; lane < W; ++lane) lanes[lane] = lane;
+  const Vec3 here = r.here, forward = r.forward;
+  const float reach2 = r.reach2, loose2 = r.loose2;
+  for (size_t k = 0; k < count; k += W) {
+    F dx, dy, dz;
+    std::memcpy(&dx, xs + k, sizeof(F));
+    std::memcpy(&dy, ys + k, sizeof(F));
+    std::memcpy(&dz, zs + k, sizeof(F));
+    dx -= here.x;
+    dy -= here.y;
+    dz -= here.z;
+    const F d2 = dx * dx + dy * dy + dz * dz;
+    auto maybe = d2 <= reach2;
+    if constexpr (kCone) {
+      const F along = dx * forward.x + dy * forward.y + dz * forward.z;
+      maybe &= (along > 0.0f) & (along * along >= loose2 * d2);
+    }
+    if (!AnyOf(maybe)) continue;
+    F distance;
+    LaneSqrt(d2, distance);
+    // SightDirection: zero when on top of it.
+    const auto apart = distance > 0.00001f;
+    const F none{};
+    const F alignment = (apart ? dx / distance : none) * forward.x + (apart ? dy / distance : none) * forward.y +
+                        (apart ? dz / distance : none) * forward.z;
+    const I at = lanes + static_cast<int32_t>(k);
+    auto better = (distance < best) & (distance < r.range) & (alignment >= r.cone);
+    // The padding past the end never counts.
+    if (k + W > count) better &= at < static_cast<int32_t>(count);
+    best = better ? distance : best;
+    bestAlignment = better ? alignment : bestAlignment;
+    bestAt = better ? at : bestAt;
+  }
+  int win = -1;
+  for (int lane = 0; lane < W; ++lane) {
+    if (bestAt[lane] < 0) continue;
+    if (win < 0 || best[lane] < best[win] || (best[lane] == best[win] && bestAt[lane] < bestAt[win])) win = lane;
+  }
+  ScanPick p;
+  if (win >= 0) p = {bestAt[win], best[win], bestAlignment[win]};
+  return p;
+}
+
+// One body for each way of the cone test, so neither asks which on every few candidates.
+ScanPick ScanFours(const platform::World::TagPositions& candidates, const ScanRule& r, bool coneRules) {
+  return coneRules ? ScanLanes<4, true>(candidates, r) : ScanLanes<4, false>(candidates, r);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Eight lanes an instruction, most of a scan's work being the plain arithmetic of the prefilter.
+[[gnu::target("avx")]] ScanPick ScanEights(const platform::World::TagPositions& candidates, const ScanRule& r,
+                                           bool coneRules) {
+  return coneRules ? ScanLanes<8, true>(candidates, r) : ScanLanes<8, false>(candidates, r);
+}
+bool HasEightLanes() {
+  __builtin_cpu_init();  // may run before the library's own start-up check
+  return __builtin_cpu_supports("avx");
+}
+const bool kEightLanes = HasEightLanes();
+#endif
+
+ScanPick ScanTag(const platform::World::TagPositions& candidates, const ScanRule& r, bool coneRules) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (kEightLanes && WeaponLauncher::WideScan) return ScanEights(candidates, r, coneRules);
+#endif
+  return ScanFours(candidates, r, coneRules);
+}
+
+}  // namespace
+
 bool WeaponLauncher::AcquireTarget(Sighting* picked) {
   const float now = time().time;
   // The hold-off after an unlock applies to every candidate alike.
   if (!(timetolockcount + TimeToLock < now)) return false;
   const Transform* self = transform();
-  const Vec3 here = self->position();
-  const Vec3 forward = self->forward();
+  ScanRule rule;
+  rule.here = self->position();
+  const Vec3 forward = rule.forward = self->forward();
   // Squared distances only rule out what is plainly beyond the lock range (with a margin for
   // rounding); whatever remains is decided by the exact rule.
   const float reach = DistanceLock * 1.001f + 0.001f;
-  const float reach2 = reach * reach;
-  const float range = DistanceLock;
-  const float cone = AimDirection;
+  rule.reach2 = reach * reach;
+  rule.range = DistanceLock;
+  rule.cone = AimDirection;
   // Likewise the cone, without root or division: an offset d can only pass if d . forward is at
   // least `loose` times its length, loose being the cosine less a margin far above the rounding
   // of the exact rule. Squared, that needs d . forward > 0, so only for a cone narrower than a
   // half space.
-  const float loose = cone - 0.001f * (std::fabs(forward.x) + std::fabs(forward.y) + std::fabs(forward.z));
+  const float loose = rule.cone - 0.001f * (std::fabs(forward.x) + std::fabs(forward.y) + std::fabs(forward.z));
   const bool coneRules = loose > 0.0f;
-  const float loose2 = loose * loose;
+  rule.loose2 = loose * loose;
   platform::World& w = *world();
   GameObject* pick = nullptr;
-  for (const std::string& tag : TargetTag) {
+  for (size_t t = 0; t < TargetTag.size(); ++t) {
     // The tag's objects and positions as they are now, shared by every launcher that scans it
     // until something moves or changes.
-    const platform::World::TagPositions& candidates = w.PositionsWithTag(tag);
-    const size_t count = candidates.objects.size();
-    // Sight's rule four candidates at a time, lane by lane the same operations in the same
-    // order, so the same floats. Each lane keeps its nearest qualifier, the first of equals;
-    // the lanes' picks then give the scan's: the nearest, the first listed of equals.
-    platform::Float4 best = platform::Float4{} + kScanStartDistance;
-    platform::Float4 bestAlignment{};
-    platform::Int4 bestAt = platform::Int4{} - 1;
-    const platform::Int4 lanes{0, 1, 2, 3};
-    // One loop for each way of the cone test, so neither asks which on every four.
-    auto scan = [&](auto coneTest) {
-      for (size_t k = 0; k < count; k += 4) {
-        const platform::Float4 dx = platform::LoadFloat4(&candidates.x[k]) - here.x;
-        const platform::Float4 dy = platform::LoadFloat4(&candidates.y[k]) - here.y;
-        const platform::Float4 dz = platform::LoadFloat4(&candidates.z[k]) - here.z;
-        const platform::Float4 d2 = dx * dx + dy * dy + dz * dz;
-        auto maybe = d2 <= reach2;
-        if constexpr (decltype(coneTest)::value) {
-          const platform::Float4 along = dx * forward.x + dy * forward.y + dz * forward.z;
-          maybe &= (along > 0.0f) & (along * along >= loose2 * d2);
-        }
-        if (!platform::AnyLane(maybe)) continue;
-        const platform::Float4 distance = platform::Sqrt(d2);
-        // SightDirection: zero when on top of it.
-        const auto apart = distance > 0.00001f;
-        const platform::Float4 none{};
-        const platform::Float4 alignment = (apart ? dx / distance : none) * forward.x +
-                                           (apart ? dy / distance : none) * forward.y +
-                                           (apart ? dz / distance : none) * forward.z;
-        const platform::Int4 at = lanes + static_cast<int32_t>(k);
-        // The padding past the end never counts.
-        const auto better = (distance < best) & (distance < range) & (alignment >= cone) &
-                            (at < static_cast<int32_t>(count));
-        best = better ? distance : best;
-        bestAlignment = better ? alignment : bestAlignment;
-        bestAt = better ? at : bestAt;
-      }
-    };
-    if (coneRules) scan(std::true_type{});
-    else scan(std::false_type{});
+    const platform::World::TagPositions& candidates = w.PositionsWithTag(TargetTag[t], TagSlotOf(t));
     // Each tag starts over, so the last tag with a candidate decides.
-    int win = -1;
-    for (int lane = 0; lane < 4; ++lane) {
-      if (bestAt[lane] < 0) continue;
-      if (win < 0 || best[lane] < best[win] || (best[lane] == best[win] && bestAt[lane] < bestAt[win])) win = lane;
-    }
-    if (win >= 0) {
-      pick = candidates.objects[static_cast<size_t>(bestAt[win])];
-      picked->distance = best[win];
-      picked->alignment = bestAlignment[win];
+    const ScanPick p = ScanTag(candidates, rule, coneRules);
+    if (p.at >= 0) {
+      pick = candidates.objects[static_cast<size_t>(p.at)];
+      picked->distance = p.distance;
+      picked->alignment = p.alignment;
     }
   }
   if (!pick) return false;
   target = pick;
   return true;
+}
+
+platform::World::TagSlot& WeaponLauncher::TagSlotOf(size_t i) {
+  if (i < std::size(tagSlots_)) return tagSlots_[i];
+  i -= std::size(tagSlots_);
+  if (i >= moreTagSlots_.size()) moreTagSlots_.resize(i + 1);
+  return moreTagSlots_[i];
 }
 
 void WeaponLauncher::KeepLock(const Sighting* fresh) {
@@ -291,10 +374,10 @@ void WeaponLauncher::OnGUI() {
   if (GameObject* locked = target.Get()) DrawTargetLockon(locked->transform(), true);
   const Vec3 here = transform()->position();
   const Vec3 forward = transform()->forward();
-  for (const std::string& tag : TargetTag) {
+  for (size_t t = 0; t < TargetTag.size(); ++t) {
     // The scan's kept positions, most often still those of this frame's scans; the markers are
     // drawn after the walk, since drawing may look the scene over.
-    const platform::World::TagPositions& candidates = world()->PositionsWithTag(tag);
+    const platform::World::TagPositions& candidates = world()->PositionsWithTag(TargetTag[t], TagSlotOf(t));
     marked_.clear();
     for (size_t i = 0; i < candidates.objects.size(); ++i) {
       Sighting s = Sight(here, forward, candidates.position(i));

@@ -8,6 +8,7 @@
 #include "platform/render/texture.h"
 #include "platform/scene/templates.h"
 #include "platform/scene/transform.h"
+#include "platform/scene/world.h"
 
 namespace sortie {
 
@@ -32,6 +33,11 @@ class WeaponLauncher : public WeaponBase {
   float nextFireTime = 0.0f;
   platform::Ref<platform::GameObject> target;  ///< the locked target
 
+ private:
+  // Where the first target tags' positions were found, beside the fields the scan reads.
+  platform::World::TagSlot tagSlots_[2];
+
+ public:
   // [SECTION] editor-set
   platform::TextureRef Icon;
   std::vector<platform::Ref<platform::Transform>> MissileOuter;  ///< fire points used in turn
@@ -66,6 +72,10 @@ class WeaponLauncher : public WeaponBase {
   float morespace = 0.0f;         ///< pixels between a locked marker and its name
   int currentOuter = 0;           ///< next fire point
 
+  /// Whether lock scans may go eight candidates an instruction where the processor can; the
+  /// picks are the same either way (tests run both).
+  static inline bool WideScan = true;
+
   void Start() override;
   void Update() override;
   void OnGUI() override;
@@ -92,6 +102,9 @@ class WeaponLauncher : public WeaponBase {
   void PlayOnce(const platform::AudioClipRef& clip);
   platform::Transform* FirePoint(const std::vector<platform::Ref<platform::Transform>>& points, int index);
   std::vector<platform::GameObject*> marked_;  ///< in-cone markers of one tag, kept for its capacity
+  std::vector<platform::World::TagSlot> moreTagSlots_;  ///< those of any further target tags
+  /// The slot of TargetTag[i], made as the list grows.
+  platform::World::TagSlot& TagSlotOf(size_t i);
 };
 
 }  // namespace sortie

@@ -501,6 +501,7 @@ TEST_F(Weapons, BarrelSpinsAfterEachShotAndSlowsDown) {
 
 class Lock : public Weapons {
  protected:
+  ~Lock() override { WeaponLauncher::WideScan = true; }
   WeaponLauncher* Seeker() {
     WeaponLauncher* l = Launcher();
     l->Seeker = true;
@@ -601,16 +602,28 @@ TEST_F(Lock, ScanPicksTheNearestInTheConeAndTheFirstOfEqualDistances) {
                              7},
                         Case{{{0, 0, 190}, {0, 0, 180}, {0, 0, 170}, {0, 0, 160}, {0, 0, 150}, {0, 0, 140},
                               {0, 0, 130}, {0, 0, 120}, {0, 0, 110}},
-                             8}}) {
-    WeaponLauncher* l = Seeker();
-    std::vector<GameObject*> made;
-    for (Vec3 p : c.enemies) made.push_back(Enemy(p));
-    Frames(2);
-    EXPECT_EQ(l->target.Get(), made[static_cast<size_t>(c.picked)])
-        << c.enemies[0].x << "," << c.enemies[0].z << " then " << c.enemies[1].x << "," << c.enemies[1].z;
-    world->Destroy(craft);
-    for (GameObject* o : made) world->Destroy(o);
-    Frames(1);
+                             8},
+                        // Equals eight apart, and the later one in the last, padded eight.
+                        Case{{{0, 0, 100}, {0, 0, 900}, {0, 0, 900}, {0, 0, 900}, {0, 0, 900}, {0, 0, 900},
+                              {0, 0, 900}, {0, 0, 900}, {0, 0, 100}},
+                             0},
+                        Case{{{0, 0, 190}, {0, 0, 900}, {0, 0, 900}, {0, 0, 900}, {0, 0, 900}, {0, 0, 900},
+                              {0, 0, 900}, {0, 0, 900}, {0, 0, 900}, {0, 0, 900}, {0, 0, 900}, {0, 0, 900},
+                              {0, 0, 900}, {0, 0, 50}},
+                             13}}) {
+    for (const bool wide : {false, true}) {
+      WeaponLauncher::WideScan = wide;
+      WeaponLauncher* l = Seeker();
+      std::vector<GameObject*> made;
+      for (Vec3 p : c.enemies) made.push_back(Enemy(p));
+      Frames(2);
+      EXPECT_EQ(l->target.Get(), made[static_cast<size_t>(c.picked)])
+          << c.enemies[0].x << "," << c.enemies[0].z << " then " << c.enemies[1].x << "," << c.enemies[1].z
+          << (wide ? ", eight wide" : ", four wide");
+      world->Destroy(craft);
+      for (GameObject* o : made) world->Destroy(o);
+      Frames(1);
+    }
   }
 }
 
@@ -640,7 +653,9 @@ TEST_F(Lock, ScanAgreesWithOneByOneSightingsOnRandomScenes) {
   auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
   const std::vector<std::string> tags{"Enemy", "Boss"};
   int picks = 0;
-  for (int trial = 0; trial < 300; ++trial) {
+  for (int trial = 0; trial < 600; ++trial) {
+    // Four and eight candidates an instruction in turn, apart from the other choices' cycles.
+    WeaponLauncher::WideScan = trial / 2 % 2 == 0;
     const bool level = trial % 3 == 0;  // mirrored pairs are then at exactly equal distances
     // Far from the origin too, where offsets round coarsely.
     const float away = trial % 7 == 0 ? 300000.0f : 0.0f;
@@ -694,12 +709,12 @@ TEST_F(Lock, ScanAgreesWithOneByOneSightingsOnRandomScenes) {
       if (s.distance > l->DistanceLock || !(s.alignment > l->AimDirection)) expected = nullptr;
     }
     picks += expected != nullptr;
-    EXPECT_EQ(l->target.Get(), expected) << "trial " << trial;
+    EXPECT_EQ(l->target.Get(), expected) << "trial " << trial << (WeaponLauncher::WideScan ? ", eight wide" : ", four wide");
     world->Destroy(craft);
     for (GameObject* e : made) world->Destroy(e);
     Frames(1);
   }
-  EXPECT_GT(picks, 90);
+  EXPECT_GT(picks, 180);
 }
 
 TEST_F(Lock, DestroyedTargetReadsMissing) {

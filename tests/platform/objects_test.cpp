@@ -529,7 +529,7 @@ TEST_F(Objects, TagPositionsMatchAWalkAfterEveryKindOfChange) {
     });
     const World::TagPositions& kept = world->PositionsWithTag("Enemy");
     EXPECT_EQ(kept.objects, objects) << step;
-    ASSERT_EQ(kept.x.size() % 4, 0u) << step;
+    ASSERT_EQ(kept.x.size() % 8, 0u) << step;
     ASSERT_GE(kept.x.size(), objects.size()) << step;
     for (size_t i = 0; i < objects.size(); ++i) EXPECT_EQ(kept.position(i), positions[i]) << step << " " << i;
     for (size_t i = objects.size(); i < kept.x.size(); ++i) EXPECT_TRUE(std::isinf(kept.x[i])) << step;
@@ -586,6 +586,48 @@ TEST_F(Objects, TagPositionsOfManyTagsAskedInTurnStayApart) {
     Make("late")->SetTag(tags[k]);
     check(tags[k], "after");
     check(tags[(k + 3) % tags.size()], "another");
+  }
+}
+
+// A slot kept across asks answers for the tag and world it is asked with now: its tag's string
+// changed in place, its objects gone and made again, another world made where the first was.
+TEST_F(Objects, TagSlotAnswersForTheTagAndWorldAskedNow) {
+  auto walk = [](const World& w, const std::string& tag) {
+    std::vector<GameObject*> objects;
+    w.ForEachWithTag(tag, [&](GameObject* o) { objects.push_back(o); });
+    return objects;
+  };
+  auto make = [](World& w, const std::string& tag, float x) {
+    GameObject* o = w.CreateGameObject("craft");
+    o->SetTag(tag);
+    o->transform()->SetPosition({x, 0, 0});
+    return o;
+  };
+  GameObject* enemy = make(*world, "Enemy", 1);
+  make(*world, "Player", 2);
+  World::TagSlot slot;
+  std::string tag = "Enemy";
+  EXPECT_EQ(world->PositionsWithTag(tag, slot).objects, walk(*world, "Enemy"));
+  tag[0] = 'X';  // the same string, another tag
+  EXPECT_TRUE(world->PositionsWithTag(tag, slot).objects.empty());
+  tag = "Player";
+  EXPECT_EQ(world->PositionsWithTag(tag, slot).objects, walk(*world, "Player"));
+  tag = "Enemy";
+  world->Destroy(enemy);
+  Frames(1);
+  EXPECT_TRUE(world->PositionsWithTag(tag, slot).objects.empty());
+  GameObject* again = make(*world, "Enemy", 3);
+  const World::TagPositions& kept = world->PositionsWithTag(tag, slot);
+  ASSERT_EQ(kept.objects, std::vector<GameObject*>{again});
+  EXPECT_EQ(kept.position(0), (Vec3{3, 0, 0}));
+  for (int round = 0; round < 2; ++round) {
+    host.reset();
+    world.reset();
+    world = std::make_unique<World>(1);
+    World::SetCurrent(world.get());
+    host = std::make_unique<HeadlessHost>(*world);
+    GameObject* fresh = make(*world, "Enemy", 4.0f + static_cast<float>(round));
+    EXPECT_EQ(world->PositionsWithTag(tag, slot).objects, std::vector<GameObject*>{fresh}) << round;
   }
 }
 

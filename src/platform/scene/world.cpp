@@ -18,7 +18,14 @@ World* gCurrent = nullptr;
 World* World::Current() { return gCurrent; }
 void World::SetCurrent(World* w) { gCurrent = w; }
 
-World::World(uint64_t seed) : random(seed), physics_(std::make_unique<PhysicsWorld>(*this)) {
+namespace {
+uint64_t NextWorldId() {
+  static uint64_t last = 0;
+  return ++last;
+}
+}  // namespace
+
+World::World(uint64_t seed) : random(seed), id_(NextWorldId()), physics_(std::make_unique<PhysicsWorld>(*this)) {
   std::fill(std::begin(firstHookHole_), std::end(firstHookHole_), SIZE_MAX);
   if (!gCurrent) gCurrent = this;
 }
@@ -71,21 +78,33 @@ void World::OnTagChanged(GameObject* o, const std::string& from, const std::stri
   componentsDirty_ = true;  // compaction also squeezes the tag lists
 }
 
-const World::TagPositions& World::PositionsWithTag(std::string_view tag) const {
-  TagSnapshot* found = nullptr;
+World::TagSnapshot& World::FindTagSnapshot(std::string_view tag) const {
   for (const RecentTag& r : recentTags_)
-    if (r.snapshot && r.tag == tag) {
-      found = r.snapshot;
-      break;
-    }
-  if (!found) {
-    auto it = tagSnapshots_.find(tag);
-    if (it == tagSnapshots_.end()) it = tagSnapshots_.try_emplace(std::string(tag)).first;
-    found = &it->second;
-    recentTags_[nextRecentTag_] = {it->first, found};
-    nextRecentTag_ = (nextRecentTag_ + 1) % std::size(recentTags_);
+    if (r.snapshot && r.tag == tag) return *r.snapshot;
+  auto it = tagSnapshots_.find(tag);
+  if (it == tagSnapshots_.end()) {
+    it = tagSnapshots_.try_emplace(std::string(tag)).first;
+    it->second.tag = it->first;
   }
-  TagSnapshot& s = *found;
+  recentTags_[nextRecentTag_] = {it->first, &it->second};
+  nextRecentTag_ = (nextRecentTag_ + 1) % std::size(recentTags_);
+  return it->second;
+}
+
+const World::TagPositions& World::PositionsWithTag(std::string_view tag) const {
+  return Refreshed(FindTagSnapshot(tag));
+}
+
+const World::TagPositions& World::PositionsWithTag(std::string_view tag, TagSlot& slot) const {
+  // Snapshots are never erased, so a slot of this world points at a live one.
+  if (slot.world_ != id_ || !slot.snapshot_ || slot.snapshot_->tag != tag) {
+    slot.world_ = id_;
+    slot.snapshot_ = &FindTagSnapshot(tag);
+  }
+  return Refreshed(*slot.snapshot_);
+}
+
+const World::TagPositions& World::Refreshed(TagSnapshot& s) const {
   const uint64_t epoch = Transform::PoseEpoch();
   if (s.built && s.version == membershipVersion_ && s.poseEpoch != epoch) {
     // The same objects in the same order: only their positions may be new, written over the
@@ -110,7 +129,7 @@ const World::TagPositions& World::PositionsWithTag(std::string_view tag) const {
     d.x.clear();
     d.y.clear();
     d.z.clear();
-    ForEachWithTag(tag, [&d](GameObject* o) {
+    ForEachWithTag(s.tag, [&d](GameObject* o) {
       const Vec3 p = o->transform()->position();
       d.objects.push_back(o);
       d.x.push_back(p.x);
@@ -118,7 +137,7 @@ const World::TagPositions& World::PositionsWithTag(std::string_view tag) const {
       d.z.push_back(p.z);
     });
     const float far = std::numeric_limits<float>::infinity();
-    while (d.x.size() % 4 != 0) {
+    while (d.x.size() % 8 != 0) {
       d.x.push_back(far);
       d.y.push_back(far);
       d.z.push_back(far);

@@ -105,8 +105,8 @@ class World {
   template <class F>
   void ForEachWithTag(std::string_view tag, F&& f) const;
   /// What ForEachWithTag(tag) visits now, in its order, with each object's world position:
-  /// one array per axis, padded to a multiple of four with infinity for scans that test four
-  /// at a time.
+  /// one array per axis, padded to a multiple of eight with infinity for scans that test four
+  /// or eight at a time.
   struct TagPositions {
     std::vector<GameObject*> objects;
     std::vector<float> x, y, z;
@@ -117,6 +117,22 @@ class World {
   /// hundred launchers scanning one tag in a frame read these arrays instead of walking the
   /// objects. Valid until the next call.
   const TagPositions& PositionsWithTag(std::string_view tag) const;
+
+ private:
+  struct TagSnapshot;
+
+ public:
+  /// Where a caller that asks for the same tag again and again keeps that tag's place, so its
+  /// next asks skip the lookup by name. Starts empty; holds for any tag and any world, found
+  /// again when either changes.
+  class TagSlot {
+   private:
+    friend class World;
+    uint64_t world_ = 0;
+    TagSnapshot* snapshot_ = nullptr;
+  };
+  /// PositionsWithTag(tag), found through (and kept in) the slot.
+  const TagPositions& PositionsWithTag(std::string_view tag, TagSlot& slot) const;
   template <class T>
   T* FindObjectOfType() const;
   template <class T>
@@ -318,8 +334,13 @@ class World {
     TagPositions data;
     uint64_t poseEpoch = 0, version = 0;
     bool built = false;
+    std::string_view tag;  // the map's key
   };
   mutable std::unordered_map<std::string, TagSnapshot, TagHash, std::equal_to<>> tagSnapshots_;
+  TagSnapshot& FindTagSnapshot(std::string_view tag) const;
+  const TagPositions& Refreshed(TagSnapshot& s) const;
+  // Tells worlds apart for the tag slots, even one made where another was.
+  const uint64_t id_;
   // The last few tags asked for (views of the map's keys; snapshots are never erased), so the
   // launchers of two sides asking every frame compare a few short strings instead of hashing.
   struct RecentTag {
