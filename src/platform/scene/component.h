@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -180,21 +181,32 @@ uint32_t TypeIdOf(const std::type_info& type);
 /// Whether c is a T: dynamic_cast's answer, remembered per dynamic type so lookups by type cost
 /// a table read instead of a walk of the class hierarchy.
 namespace detail {
-// By dynamic type id: -1 not asked yet, else the answer.
+// By dynamic type id: -1 not asked yet, else the answer. Plain data, constant-initialised and never
+// freed: a read needs no first-use guard (lookups by type run thousands of times a frame), and a
+// lookup during exit still finds it.
+struct IsATable {
+  int8_t* known = nullptr;
+  uint32_t size = 0;
+};
 template <class T>
-std::vector<int8_t>& KnownIsA() {
-  static std::vector<int8_t> known;
-  return known;
-}
+inline IsATable gIsA;
 
 // The first question per type, kept out of line so the table read inlines into the lookups.
 template <class T>
 [[gnu::noinline]] bool LearnIsA(const Component* c) {
   const bool is = dynamic_cast<const T*>(c) != nullptr;
   if (const uint32_t id = c->typeId(); id != 0) {
-    std::vector<int8_t>& known = KnownIsA<T>();
-    if (id >= known.size()) known.resize(id + 1, -1);
-    known[id] = is ? 1 : 0;
+    IsATable& t = gIsA<T>;
+    if (id >= t.size) {
+      const uint32_t size = id + 1;
+      auto* grown = new int8_t[size];
+      std::fill(grown, grown + size, int8_t{-1});
+      std::copy(t.known, t.known + t.size, grown);
+      delete[] t.known;
+      t.known = grown;
+      t.size = size;
+    }
+    t.known[id] = is ? 1 : 0;
   }
   return is;
 }
@@ -202,9 +214,9 @@ template <class T>
 
 template <class T>
 bool IsA(const Component* c) {
-  const std::vector<int8_t>& known = detail::KnownIsA<T>();
+  const detail::IsATable& t = detail::gIsA<T>;
   const uint32_t id = c->typeId();
-  if (id < known.size() && known[id] >= 0) return known[id] != 0;
+  if (id < t.size && t.known[id] >= 0) return t.known[id] != 0;
   return detail::LearnIsA<T>(c);
 }
 
