@@ -60,20 +60,19 @@ void World::Register(GameObject* o) {
   if (!untagged_) untagged_ = &byTag_.try_emplace("Untagged").first->second;
   // Only CreateGameObject registers, and a new object is untagged.
   o->tagList_ = untagged_;
-  o->tagIndex_ = o->tagList_->items.size();
+  o->tagIndex_ = o->tagList_->dropped + o->tagList_->items.size();
   o->tagList_->items.push_back(o);
   // The newest object comes last in objects_, so appending keeps the name list in that order.
   o->nameList_ = &NameList(o->name_);
-  o->nameIndex_ = o->nameList_->items.size();
+  o->nameIndex_ = o->nameList_->dropped + o->nameList_->items.size();
   o->nameList_->items.push_back(o);
 }
 
 void World::OnTagChanged(GameObject* o, const std::string& from, const std::string& to) {
   ++membershipVersion_;
-  if (ObjectList* old = o->tagList_; old && o->tagIndex_ < old->items.size() && old->items[o->tagIndex_] == o)
-    LeaveHole(*old, o->tagIndex_, tagsWithHoles_);
+  if (ObjectList* old = o->tagList_) Leave(*old, o->tagIndex_, o, tagsWithHoles_);
   o->tagList_ = &TagList(to);
-  o->tagIndex_ = o->tagList_->items.size();
+  o->tagIndex_ = o->tagList_->dropped + o->tagList_->items.size();
   o->tagList_->items.push_back(o);
   componentsDirty_ = true;  // compaction also squeezes the tag lists
 }
@@ -149,8 +148,19 @@ const World::TagPositions& World::Refreshed(TagSnapshot& s) const {
   return s.data;
 }
 
-void World::LeaveHole(ObjectList& list, size_t at, std::vector<ObjectList*>& withHoles) {
-  list.items[at] = nullptr;
+void World::Leave(ObjectList& list, size_t index, const GameObject* o, std::vector<ObjectList*>& withHoles) {
+  std::vector<GameObject*>& items = list.items;
+  if (index < list.dropped || index - list.dropped >= items.size() || items[index - list.dropped] != o) return;
+  const size_t at = index - list.dropped;
+  if (at + 1 == items.size()) {
+    // The last one just goes, with the holes before it: a new object leaves the untagged list and
+    // its build name's list at once, and a hole there would cost a squeeze that rewrites the
+    // index of every object behind it.
+    items.pop_back();
+    for (; !items.empty() && !items.back(); --list.holes) items.pop_back();
+    return;
+  }
+  items[at] = nullptr;
   ++list.holes;
   if (!list.queued) {
     list.queued = true;
@@ -161,12 +171,29 @@ void World::LeaveHole(ObjectList& list, size_t at, std::vector<ObjectList*>& wit
 void World::SqueezeLists(std::vector<ObjectList*>& withHoles, size_t GameObject::*index) {
   std::erase_if(withHoles, [index](ObjectList* list) {
     std::vector<GameObject*>& items = list->items;
+    if (list->holes == 0) {
+      // Its holes went with the entries at its end.
+      list->queued = false;
+      return true;
+    }
     if (list->holes * 4 < items.size()) return false;
+    // Shots die in the order they were fired, so most holes lead the list: dropping those moves
+    // the list's base instead of every object's index behind them (a cache miss each).
+    size_t lead = 0;
+    while (lead < items.size() && !items[lead]) ++lead;
+    items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(lead));
+    list->dropped += lead;
+    list->holes -= lead;
+    // What is left waits for its quarter too.
+    if (list->holes > 0 && list->holes * 4 < items.size()) return false;
     size_t k = 0;
-    for (GameObject* g : items)
-      if (g) {
-        g->*index = k;
-        items[k++] = g;
+    for (size_t r = 0; r < items.size(); ++r)
+      if (GameObject* g = items[r]) {
+        if (k != r) {
+          g->*index = list->dropped + k;
+          items[k] = g;
+        }
+        ++k;
       }
     items.resize(k);
     list->holes = 0;
@@ -196,8 +223,7 @@ World::ObjectList& World::TagList(std::string_view tag) { return CachedList(byTa
 World::ObjectList& World::NameList(std::string_view name) { return CachedList(byName_, recentNameLists_, name); }
 
 void World::MoveToNameList(GameObject* o, ObjectList& to) {
-  if (ObjectList* old = o->nameList_; old && o->nameIndex_ < old->items.size() && old->items[o->nameIndex_] == o)
-    LeaveHole(*old, o->nameIndex_, namesWithHoles_);
+  if (ObjectList* old = o->nameList_) Leave(*old, o->nameIndex_, o, namesWithHoles_);
   // A renamed object keeps its place in objects_, so it goes in among older holders of the name:
   // usually after all of them (a template's root is renamed right after its build).
   o->nameList_ = &to;
@@ -206,7 +232,7 @@ void World::MoveToNameList(GameObject* o, ObjectList& to) {
   while (at > 0 && (!list[at - 1] || list[at - 1]->worldIndex_ > o->worldIndex_)) --at;
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), o);
   for (size_t i = at; i < list.size(); ++i)
-    if (list[i]) list[i]->nameIndex_ = i;
+    if (list[i]) list[i]->nameIndex_ = to.dropped + i;
   componentsDirty_ = true;  // compaction also squeezes the name lists
 }
 
@@ -411,10 +437,8 @@ void World::FreeObject(GameObject* o) {
   objects_[o->worldIndex_] = nullptr;
   firstObjectHole_ = std::min(firstObjectHole_, o->worldIndex_);
   ++objectHoles_;
-  if (ObjectList* l = o->tagList_; l && o->tagIndex_ < l->items.size() && l->items[o->tagIndex_] == o)
-    LeaveHole(*l, o->tagIndex_, tagsWithHoles_);
-  if (ObjectList* l = o->nameList_; l && o->nameIndex_ < l->items.size() && l->items[o->nameIndex_] == o)
-    LeaveHole(*l, o->nameIndex_, namesWithHoles_);
+  if (ObjectList* l = o->tagList_) Leave(*l, o->tagIndex_, o, tagsWithHoles_);
+  if (ObjectList* l = o->nameList_) Leave(*l, o->nameIndex_, o, namesWithHoles_);
   componentsDirty_ = true;
   if (o->name_.capacity() > std::string().capacity() && spareNames_.size() < kSpareNames)
     spareNames_.push_back(std::move(o->name_));

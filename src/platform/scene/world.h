@@ -26,6 +26,8 @@ namespace detail {
 struct ObjectList {
   std::vector<GameObject*> items;
   size_t holes = 0;
+  // Leading holes squeezed off: an object's index in the list is this plus its place in items.
+  size_t dropped = 0;
   bool queued = false;  // waiting in the world's list of lists with holes
 };
 // The last few keys looked up in a map that never erases, with what they found: a battle makes
@@ -357,7 +359,8 @@ class World {
   // The lists with holes, squeezed at compaction (lists are never erased, so these pointers stay valid).
   std::vector<ObjectList*> tagsWithHoles_;
   std::vector<ObjectList*> namesWithHoles_;
-  static void LeaveHole(ObjectList& list, size_t at, std::vector<ObjectList*>& withHoles);
+  /// Takes o out of list, where it was at index; nothing when it is not there.
+  static void Leave(ObjectList& list, size_t index, const GameObject* o, std::vector<ObjectList*>& withHoles);
   static void SqueezeLists(std::vector<ObjectList*>& withHoles, size_t GameObject::*index);
   uint64_t timerSeq_ = 0;
   int buildDepth_ = 0;
