@@ -41,8 +41,8 @@ class Object {
   // Pooled by size; the deleting destructor passes the dynamic type's size.
   static void* operator new(size_t size) { return detail::PoolAllocate(size); }
   static void operator delete(void* p, size_t size) { detail::PoolFree(p, size); }
-  static void* operator new(size_t size, std::align_val_t a) { return ::operator new(size, a); }
-  static void operator delete(void* p, size_t size, std::align_val_t a) { ::operator delete(p, size, a); }
+  static void* operator new(size_t size, std::align_val_t a) { return detail::PoolAllocate(size, a); }
+  static void operator delete(void* p, size_t size, std::align_val_t a) { detail::PoolFree(p, size, a); }
   static void* operator new(size_t, void* where) noexcept { return where; }
   static void operator delete(void*, void*) noexcept {}
 

@@ -14,6 +14,7 @@ size_t gLive = 0;
 constexpr size_t kGrain = 16;  // the default new alignment
 constexpr size_t kLargestPooled = 1024;
 constexpr size_t kSlabBytes = 64 * 1024;
+constexpr size_t kSlabAlignment = 64;  // a cache line, so a type aligned to one is pooled too
 
 struct FreeBlock {
   FreeBlock* next;
@@ -46,7 +47,7 @@ void* PoolAllocate(size_t size) {
   }
   const size_t bytes = units * kGrain;
   if (static_cast<size_t>(c.end - c.next) < bytes) {
-    c.next = static_cast<char*>(::operator new(kSlabBytes));
+    c.next = static_cast<char*>(::operator new(kSlabBytes, std::align_val_t{kSlabAlignment}));
     c.end = c.next + kSlabBytes;
   }
   void* p = c.next;
@@ -70,6 +71,35 @@ void PoolFree(void* p, size_t size) {
   b->next = c.free;
   c.free = b;
 #endif
+}
+
+#ifndef PLATFORM_PLAIN_HEAP
+namespace {
+// Blocks of a size class lie a whole number of blocks from their slab's start, and a block is the
+// size rounded up to the grain: for a size that is a multiple of an alignment of at least the
+// grain, every block of its class is aligned to it.
+bool PoolsAligned(size_t size, std::align_val_t alignment) {
+  const auto a = static_cast<size_t>(alignment);
+  return a <= kSlabAlignment && size <= kLargestPooled && size % a == 0 && a % kGrain == 0;
+}
+}  // namespace
+#endif
+
+void* PoolAllocate(size_t size, std::align_val_t alignment) {
+#ifndef PLATFORM_PLAIN_HEAP
+  if (PoolsAligned(size, alignment)) return PoolAllocate(size);
+#endif
+  ++gLive;
+  return ::operator new(size, alignment);
+}
+
+void PoolFree(void* p, size_t size, std::align_val_t alignment) {
+#ifndef PLATFORM_PLAIN_HEAP
+  if (PoolsAligned(size, alignment)) return PoolFree(p, size);
+#endif
+  if (!p) return;
+  --gLive;
+  ::operator delete(p, size, alignment);
 }
 
 size_t PoolLiveBlocks() { return gLive; }

@@ -12,6 +12,10 @@ namespace platform::detail {
 /// Like the object slot table, it is for the main thread only.
 void* PoolAllocate(size_t size);
 void PoolFree(void* p, size_t size);
+/// The same for a type aligned beyond the default: pooled up to a cache line's alignment (slabs
+/// start on a line, and such a type's size is a multiple of its alignment), else the heap's.
+void* PoolAllocate(size_t size, std::align_val_t alignment);
+void PoolFree(void* p, size_t size, std::align_val_t alignment);
 
 /// Blocks handed out and not yet freed (tests).
 size_t PoolLiveBlocks();

@@ -13,7 +13,9 @@ enum class Space { Self, World };
 
 /// Position, rotation and scale of a GameObject, relative to its parent.
 /// Every GameObject owns exactly one, created with it.
-class Transform final : public Component {
+// Aligned to a cache line, so the pose fields below share one: a physics step reads them for
+// every bolt in flight.
+class alignas(64) Transform final : public Component {
  public:
   // [SECTION] local state
   Vec3 localPosition() const { return localPosition_; }
@@ -96,16 +98,17 @@ class Transform final : public Component {
   // rotation are worked out once per epoch, however many components ask between two moves.
   static void Moved() { ++poseEpoch_; }
   static inline uint64_t poseEpoch_ = 1;
-  mutable uint64_t positionEpoch_ = 0;
-  mutable uint64_t rotationEpoch_ = 0;
-  mutable Vec3 cachedPosition_{};
-  mutable Quat cachedRotation_{};
   Vec3 ParentedScale() const;
   void SetParentedPosition(Vec3 p);
+  mutable uint64_t positionEpoch_ = 0;
+  // These four at the start of the object's third line (after what every component has).
+  Transform* parent_ = nullptr;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
-  Transform* parent_ = nullptr;
+  mutable uint64_t rotationEpoch_ = 0;
+  mutable Vec3 cachedPosition_{};
+  mutable Quat cachedRotation_{};
   std::vector<Transform*> children_;
 };
 
