@@ -520,6 +520,7 @@ TEST_F(Objects, TagPositionsMatchAWalkAfterEveryKindOfChange) {
     enemies.push_back(e);
   }
   enemies[3]->transform()->SetParent(carrier->transform(), true);
+  World::TagSlot slot;  // asked through a kept slot too, as a launcher asks
   auto check = [&](const char* step) {
     std::vector<GameObject*> objects;
     std::vector<Vec3> positions;
@@ -527,19 +528,34 @@ TEST_F(Objects, TagPositionsMatchAWalkAfterEveryKindOfChange) {
       objects.push_back(o);
       positions.push_back(o->transform()->position());
     });
-    const World::TagPositions& kept = world->PositionsWithTag("Enemy");
-    EXPECT_EQ(kept.objects, objects) << step;
-    ASSERT_EQ(kept.x.size() % 8, 0u) << step;
-    ASSERT_GE(kept.x.size(), objects.size()) << step;
-    for (size_t i = 0; i < objects.size(); ++i) EXPECT_EQ(kept.position(i), positions[i]) << step << " " << i;
-    for (size_t i = objects.size(); i < kept.x.size(); ++i) EXPECT_TRUE(std::isinf(kept.x[i])) << step;
+    for (const bool bySlot : {true, false}) {
+      SCOPED_TRACE(bySlot ? "through the slot" : "by name");
+      const World::TagPositions& kept = bySlot ? world->PositionsWithTag("Enemy", slot) : world->PositionsWithTag("Enemy");
+      EXPECT_EQ(kept.objects, objects) << step;
+      ASSERT_EQ(kept.x.size() % 8, 0u) << step;
+      ASSERT_GE(kept.x.size(), objects.size()) << step;
+      for (size_t i = 0; i < objects.size(); ++i) EXPECT_EQ(kept.position(i), positions[i]) << step << " " << i;
+      for (size_t i = objects.size(); i < kept.x.size(); ++i) EXPECT_TRUE(std::isinf(kept.x[i])) << step;
+    }
   };
+  GameObject* bolt = nullptr;
   check("first");
   check("again, unchanged");
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
       {"a root moves", [&] { enemies[0]->transform()->SetPosition({0, 5, 0}); }},
       {"a nested one's parent moves", [&] { carrier->transform()->SetPosition({200, 0, 0}); }},
       {"a parent turns", [&] { carrier->transform()->SetRotation(Quat::Euler(0, 90, 0)); }},
+      // Objects of other tags come and go every frame of a battle while the tag's own move.
+      {"another tag's object is made as one moves", [&] {
+         bolt = Make("bolt");
+         bolt->SetTag("Bullet");
+         enemies[0]->transform()->SetPosition({0, 6, 0});
+       }},
+      {"and goes as the parent moves", [&] {
+         world->Destroy(bolt);
+         carrier->transform()->SetPosition({150, 0, 0});
+         Frames(1);
+       }},
       {"one is retagged away", [&] { enemies[1]->SetTag("Wreck"); }},
       {"and back, to the end", [&] { enemies[1]->SetTag("Enemy"); }},
       {"a parent is switched off", [&] { carrier->SetActive(false); }},
@@ -548,13 +564,12 @@ TEST_F(Objects, TagPositionsMatchAWalkAfterEveryKindOfChange) {
       {"a new one is tagged", [&] { Make("Drekk")->SetTag("Enemy"); }},
       {"one is destroyed", [&] { world->Destroy(enemies[0]); }},
       {"and freed", [&] { Frames(1); }},
-      {"the carrier and its passenger go", [&] {
-         world->Destroy(carrier);
-         Frames(1);
-       }},
+      {"the carrier and its passenger are destroyed", [&] { world->Destroy(carrier); }},
+      {"and freed together", [&] { Frames(1); }},
   };
   for (const auto& [name, change] : changes) {
     world->PositionsWithTag("Enemy");  // kept before the change
+    world->PositionsWithTag("Enemy", slot);
     change();
     check(name);
   }
@@ -570,14 +585,18 @@ TEST_F(Objects, TagPositionsOfManyTagsAskedInTurnStayApart) {
       o->SetTag(tags[t]);
       o->transform()->SetPosition({static_cast<float>(t), static_cast<float>(i), 0});
     }
+  std::vector<World::TagSlot> slots(tags.size());
   auto check = [&](const std::string& tag, const char* step) {
     const std::string asked = tag;  // a different buffer each time, as each launcher has its own
     std::vector<GameObject*> objects;
     world->ForEachWithTag(tag, [&](GameObject* o) { objects.push_back(o); });
-    const World::TagPositions& kept = world->PositionsWithTag(asked);
-    EXPECT_EQ(kept.objects, objects) << tag << ", " << step;
-    for (size_t i = 0; i < objects.size(); ++i)
-      EXPECT_EQ(kept.position(i), objects[i]->transform()->position()) << tag << ", " << step;
+    World::TagSlot& slot = slots[static_cast<size_t>(std::find(tags.begin(), tags.end(), tag) - tags.begin())];
+    for (const bool bySlot : {true, false}) {
+      const World::TagPositions& kept = bySlot ? world->PositionsWithTag(asked, slot) : world->PositionsWithTag(asked);
+      EXPECT_EQ(kept.objects, objects) << tag << ", " << step << (bySlot ? ", through its slot" : "");
+      for (size_t i = 0; i < objects.size(); ++i)
+        EXPECT_EQ(kept.position(i), objects[i]->transform()->position()) << tag << ", " << step;
+    }
   };
   for (int round = 0; round < 3; ++round)
     for (const std::string& tag : tags) check(tag, "in turn");

@@ -54,10 +54,10 @@ void World::SetScreenSize(Vec2 s) {
 // [SECTION] objects
 
 void World::Register(GameObject* o) {
-  ++membershipVersion_;
   o->worldIndex_ = objects_.size();
   objects_.push_back(o);
   if (!untagged_) untagged_ = &byTag_.try_emplace("Untagged").first->second;
+  JoinedTagList(*untagged_);
   // Only CreateGameObject registers, and a new object is untagged.
   o->tagList_ = untagged_;
   o->tagIndex_ = o->tagList_->dropped + o->tagList_->items.size();
@@ -68,10 +68,16 @@ void World::Register(GameObject* o) {
   o->nameList_->items.push_back(o);
 }
 
+void World::TagMembersChanged(const GameObject* o) {
+  if (o->tagList_) ++o->tagList_->version;
+  else ++membershipVersion_;
+}
+
 void World::OnTagChanged(GameObject* o, const std::string& from, const std::string& to) {
-  ++membershipVersion_;
+  TagMembersChanged(o);
   if (ObjectList* old = o->tagList_) Leave(*old, o->tagIndex_, o, tagsWithHoles_);
   o->tagList_ = &TagList(to);
+  JoinedTagList(*o->tagList_);
   o->tagIndex_ = o->tagList_->dropped + o->tagList_->items.size();
   o->tagList_->items.push_back(o);
   componentsDirty_ = true;  // compaction also squeezes the tag lists
@@ -94,9 +100,8 @@ const World::TagPositions& World::PositionsWithTag(std::string_view tag) const {
   return Refreshed(FindTagSnapshot(tag));
 }
 
-const World::TagPositions& World::PositionsWithTag(std::string_view tag, TagSlot& slot) const {
-  // Snapshots are never erased, so a slot of this world points at a live one.
-  if (slot.world_ != id_ || !slot.snapshot_ || slot.snapshot_->tag != tag) {
+const World::TagPositions& World::RefreshedInSlot(std::string_view tag, TagSlot& slot) const {
+  if (!SlotHolds(slot, tag)) {
     slot.world_ = id_;
     slot.snapshot_ = &FindTagSnapshot(tag);
   }
@@ -105,7 +110,8 @@ const World::TagPositions& World::PositionsWithTag(std::string_view tag, TagSlot
 
 const World::TagPositions& World::Refreshed(TagSnapshot& s) const {
   const uint64_t epoch = Transform::PoseEpoch();
-  if (s.built && s.version == membershipVersion_ && s.poseEpoch != epoch) {
+  const bool sameMembers = SameMembers(s);
+  if (sameMembers && s.poseEpoch != epoch) {
     // The same objects in the same order: only their positions may be new, written over the
     // old ones in place.
     TagPositions& d = s.data;
@@ -122,7 +128,7 @@ const World::TagPositions& World::Refreshed(TagSnapshot& s) const {
     }
     s.poseEpoch = epoch;
   }
-  if (!s.built || s.poseEpoch != epoch || s.version != membershipVersion_) {
+  if (!sameMembers) {
     TagPositions& d = s.data;
     d.objects.clear();
     d.x.clear();
@@ -143,6 +149,9 @@ const World::TagPositions& World::Refreshed(TagSnapshot& s) const {
     }
     s.poseEpoch = epoch;
     s.version = membershipVersion_;
+    auto list = byTag_.find(s.tag);
+    s.list = list == byTag_.end() ? nullptr : &list->second;
+    s.listVersion = s.list ? s.list->version : 0;
     s.built = true;
   }
   return s.data;
@@ -352,7 +361,7 @@ void World::QueueAwake(GameObject* o) {
 }
 
 void World::OnActivated(GameObject* o) {
-  ++membershipVersion_;
+  TagMembersChanged(o);
   if (buildDepth_ > 0) {
     QueueAwake(o);
     return;
@@ -372,7 +381,7 @@ void World::OnActivated(GameObject* o) {
 }
 
 void World::OnDeactivated(GameObject* o) {
-  ++membershipVersion_;
+  TagMembersChanged(o);
   for (auto& owned : o->components_) {
     Component* c = owned.get();
     if (c->awoken_ && c->enabled_ && !c->destroyRequested_) c->OnDisable();
@@ -396,12 +405,12 @@ void World::Destroy(GameObject* object, float delay) {
     return;
   }
   // The subtree goes with it: lookups stop finding children at once.
-  ++membershipVersion_;
   std::vector<GameObject*>& stack = destroyStack_;  // nothing in the walk calls out, so one list serves
   stack.assign(1, object);
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
+    TagMembersChanged(g);
     g->destroyRequested_ = true;
     for (auto& c : g->components_) c->destroyRequested_ = true;
     for (Transform* ch : g->transform()->children()) stack.push_back(ch->gameObject());
@@ -420,7 +429,7 @@ void World::Destroy(Component* component) {
 }
 
 void World::FreeObject(GameObject* o) {
-  ++membershipVersion_;
+  TagMembersChanged(o);
   // Children first, so their OnDestroy still sees the parent in place.
   while (!o->transform()->children().empty()) FreeObject(o->transform()->children().back()->gameObject());
   bool wasActive = o->activeInHierarchy();

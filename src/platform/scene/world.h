@@ -29,6 +29,7 @@ struct ObjectList {
   // Leading holes squeezed off: an object's index in the list is this plus its place in items.
   size_t dropped = 0;
   bool queued = false;  // waiting in the world's list of lists with holes
+  uint64_t version = 0;  // of a tag list: bumped whenever what a walk of it visits may change
 };
 // The last few keys looked up in a map that never erases, with what they found: a battle makes
 // bolts of two or three templates, names and tags over and over, and comparing a short string
@@ -114,10 +115,10 @@ class World {
     std::vector<float> x, y, z;
     Vec3 position(size_t i) const { return {x[i], y[i], z[i]}; }
   };
-  /// Kept from call to call while no object has been made, retagged, switched on or off,
-  /// destroyed or freed, the positions read again in place once any transform has moved: a
-  /// hundred launchers scanning one tag in a frame read these arrays instead of walking the
-  /// objects. Valid until the next call.
+  /// Kept from call to call while no object of the tag has come or gone (made, retagged,
+  /// switched on or off, destroyed or freed; other tags' objects may), the positions read again
+  /// in place once any transform has moved: a hundred launchers scanning one tag in a frame
+  /// read these arrays instead of walking the objects. Valid until the next call.
   const TagPositions& PositionsWithTag(std::string_view tag) const;
 
  private:
@@ -134,7 +135,12 @@ class World {
     TagSnapshot* snapshot_ = nullptr;
   };
   /// PositionsWithTag(tag), found through (and kept in) the slot.
-  const TagPositions& PositionsWithTag(std::string_view tag, TagSlot& slot) const;
+  const TagPositions& PositionsWithTag(std::string_view tag, TagSlot& slot) const {
+    // Most asks find the slot's snapshot current: nothing of the tag came, went or moved.
+    if (SlotHolds(slot, tag) && SameMembers(*slot.snapshot_) && slot.snapshot_->poseEpoch == Transform::PoseEpoch())
+      return slot.snapshot_->data;
+    return RefreshedInSlot(tag, slot);
+  }
   template <class T>
   T* FindObjectOfType() const;
   template <class T>
@@ -330,14 +336,32 @@ class World {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_map<std::string, ObjectList, TagHash, std::equal_to<>> byTag_;
-  // Bumped whenever what a tag walk visits may change other than by moving: see PositionsWithTag.
+  // Bumped whenever what a walk of a tag list that did not exist yet may visit changes: see
+  // PositionsWithTag. Lists keep their own versions, so a battle's bolts coming and going leave
+  // the craft's kept positions standing.
   uint64_t membershipVersion_ = 0;
+  void TagMembersChanged(const GameObject* o);
+  // A list gaining its first object ever may be one that no kept snapshot knows yet.
+  void JoinedTagList(ObjectList& list) {
+    if (list.version == 0) ++membershipVersion_;
+    ++list.version;
+  }
   struct TagSnapshot {
     TagPositions data;
     uint64_t poseEpoch = 0, version = 0;
+    const ObjectList* list = nullptr;  // the tag's list when built, if it had one
+    uint64_t listVersion = 0;
     bool built = false;
     std::string_view tag;  // the map's key
   };
+  bool SameMembers(const TagSnapshot& s) const {
+    return s.built && s.version == membershipVersion_ && (!s.list || s.list->version == s.listVersion);
+  }
+  // Snapshots are never erased, so a slot of this world points at a live one.
+  bool SlotHolds(const TagSlot& slot, std::string_view tag) const {
+    return slot.world_ == id_ && slot.snapshot_ && slot.snapshot_->tag == tag;
+  }
+  const TagPositions& RefreshedInSlot(std::string_view tag, TagSlot& slot) const;
   mutable std::unordered_map<std::string, TagSnapshot, TagHash, std::equal_to<>> tagSnapshots_;
   TagSnapshot& FindTagSnapshot(std::string_view tag) const;
   const TagPositions& Refreshed(TagSnapshot& s) const;
