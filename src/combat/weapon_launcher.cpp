@@ -207,9 +207,7 @@ template <int W, bool kCone>
   const float* zs = candidates.z.data();
   F best = F{} + kScanStartDistance;
   F bestAlignment{};
-  I bestAt = I{} - 1;
-  I lanes;
-  for (int lane = 0; lane < W; ++lane) lanes[lane] = lane;
+  I bestFrom = I{} - 1;  // the first index of the W holding each lane's pick; -1 for none
   const Vec3 here = r.here, forward = r.forward;
   const float reach2 = r.reach2, loose2 = r.loose2;
   for (size_t k = 0; k < count; k += W) {
@@ -234,21 +232,27 @@ template <int W, bool kCone>
     const F none{};
     const F alignment = (apart ? dx / distance : none) * forward.x + (apart ? dy / distance : none) * forward.y +
                         (apart ? dz / distance : none) * forward.z;
-    const I at = lanes + static_cast<int32_t>(k);
-    auto better = (distance < best) & (distance < r.range) & (alignment >= r.cone);
-    // The padding past the end never counts.
-    if (k + W > count) better &= at < static_cast<int32_t>(count);
+    // The padding past the end lies at infinity, so its distance (infinite or NaN) never comes
+    // under the range.
+    const auto better = (distance < best) & (distance < r.range) & (alignment >= r.cone);
     best = better ? distance : best;
     bestAlignment = better ? alignment : bestAlignment;
-    bestAt = better ? at : bestAt;
-  }
-  int win = -1;
-  for (int lane = 0; lane < W; ++lane) {
-    if (bestAt[lane] < 0) continue;
-    if (win < 0 || best[lane] < best[win] || (best[lane] == best[win] && bestAt[lane] < bestAt[win])) win = lane;
+    bestFrom = better ? I{} + static_cast<int32_t>(k) : bestFrom;
   }
   ScanPick p;
-  if (win >= 0) p = {bestAt[win], best[win], bestAlignment[win]};
+  int win = -1;
+  for (int lane = 0; lane < W; ++lane) {
+    if (bestFrom[lane] < 0) continue;
+    const int32_t at = bestFrom[lane] + lane;
+    if (win < 0 || best[lane] < best[win] || (best[lane] == best[win] && at < p.at)) {
+      win = lane;
+      p.at = at;
+    }
+  }
+  if (win >= 0) {
+    p.distance = best[win];
+    p.alignment = bestAlignment[win];
+  }
   return p;
 }
 
