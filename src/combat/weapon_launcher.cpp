@@ -167,21 +167,8 @@ namespace {
 
 // [SECTION] the lock scan
 
-using Float8 = float __attribute__((vector_size(32)));
-using Int8 = int32_t __attribute__((vector_size(32)));
-
-// Lane-wise helpers of either width; eight lanes go as two fours where the processor has no
-// wider instruction, so each lane's float is the same either way.
-[[gnu::always_inline]] inline void LaneSqrt(const platform::Float4& v, platform::Float4& out) { out = platform::Sqrt(v); }
-[[gnu::always_inline]] inline void LaneSqrt(const Float8& v, Float8& out) {
-  const platform::Float4 low = platform::Sqrt(__builtin_shufflevector(v, v, 0, 1, 2, 3));
-  const platform::Float4 high = platform::Sqrt(__builtin_shufflevector(v, v, 4, 5, 6, 7));
-  out = __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
-}
-[[gnu::always_inline]] inline bool AnyOf(const platform::Int4& m) { return platform::AnyLane(m); }
-[[gnu::always_inline]] inline bool AnyOf(const Int8& m) {
-  return platform::AnyLane(__builtin_shufflevector(m, m, 0, 1, 2, 3) | __builtin_shufflevector(m, m, 4, 5, 6, 7));
-}
+using platform::Float8;
+using platform::Int8;
 
 // The nearest qualifier of one tag, the first listed of equals; `at` is -1 when none.
 struct ScanPick {
@@ -224,9 +211,9 @@ template <int W, bool kCone>
       const F along = dx * forward.x + dy * forward.y + dz * forward.z;
       maybe &= (along > 0.0f) & (along * along >= loose2 * d2);
     }
-    if (!AnyOf(maybe)) continue;
+    if (!platform::AnyLane(maybe)) continue;
     F distance;
-    LaneSqrt(d2, distance);
+    platform::SqrtLanes(d2, distance);
     // SightDirection: zero when on top of it.
     const auto apart = distance > 0.00001f;
     const F none{};
@@ -261,23 +248,14 @@ ScanPick ScanFours(const platform::World::TagPositions& candidates, const ScanRu
   return coneRules ? ScanLanes<4, true>(candidates, r) : ScanLanes<4, false>(candidates, r);
 }
 
-#if defined(__x86_64__) || defined(__i386__)
 // Eight lanes an instruction, most of a scan's work being the plain arithmetic of the prefilter.
-[[gnu::target("avx")]] ScanPick ScanEights(const platform::World::TagPositions& candidates, const ScanRule& r,
-                                           bool coneRules) {
+PLATFORM_WIDE_LANES ScanPick ScanEights(const platform::World::TagPositions& candidates, const ScanRule& r,
+                                        bool coneRules) {
   return coneRules ? ScanLanes<8, true>(candidates, r) : ScanLanes<8, false>(candidates, r);
 }
-bool HasEightLanes() {
-  __builtin_cpu_init();  // may run before the library's own start-up check
-  return __builtin_cpu_supports("avx");
-}
-const bool kEightLanes = HasEightLanes();
-#endif
 
 ScanPick ScanTag(const platform::World::TagPositions& candidates, const ScanRule& r, bool coneRules) {
-#if defined(__x86_64__) || defined(__i386__)
-  if (kEightLanes && WeaponLauncher::WideScan) return ScanEights(candidates, r, coneRules);
-#endif
+  if (WeaponLauncher::WideScan && platform::HasWideLanes()) return ScanEights(candidates, r, coneRules);
   return ScanFours(candidates, r, coneRules);
 }
 
