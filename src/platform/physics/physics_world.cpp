@@ -2143,13 +2143,10 @@ struct PhysicsWorld::Impl {
     float widest = 0.0f;
     for (size_t i = 0; i < lights.size(); ++i) {
       lightCells[i] = 0;
-      if (!lights[i]) continue;
-      const SweptBounds& box = lightBounds[i];
+      const SweptBounds* narrow = NarrowLight(i, &wideCount);
+      if (!narrow) continue;
+      const SweptBounds& box = *narrow;
       const float width = box.hi.x - box.lo.x;
-      if (width > kWideLight) {
-        wideSlots[wideCount++] = static_cast<uint32_t>(i);
-        continue;
-      }
       if (!(box.lo.x <= solidHi && box.hi.x >= solidLo)) continue;
       widest = std::max(widest, width);
       const uint32_t cell = static_cast<uint32_t>(bucketStarts.CellOf(box.lo.x)) + 1;
@@ -2200,6 +2197,18 @@ struct PhysicsWorld::Impl {
     for (PhysicsProxy* other : found) LightPair(&lights[slot]->proxy, other);
   }
 
+  // The box of light slot i, unless the slot is empty or the box is too long along x for a sorted
+  // search, in which case the slot is listed among the wide ones (wideSlots must have room).
+  [[gnu::always_inline]] const SweptBounds* NarrowLight(size_t i, size_t* wideCount) {
+    if (!lights[i]) return nullptr;
+    const SweptBounds& box = lightBounds[i];
+    if (box.hi.x - box.lo.x > kWideLight) {
+      wideSlots[(*wideCount)++] = static_cast<uint32_t>(i);
+      return nullptr;
+    }
+    return &box;
+  }
+
   // The light bodies' keys along x and the slots of the wide ones. Apart, and with no call in
   // its loop, so its running bounds stay in registers rather than the stack.
   struct LightSpread {
@@ -2213,13 +2222,10 @@ struct PhysicsWorld::Impl {
     float widest = 0.0f;
     float minX = std::numeric_limits<float>::infinity(), maxX = -minX;
     for (size_t i = 0; i < lights.size(); ++i) {
-      if (!lights[i]) continue;
-      const SweptBounds& box = lightBounds[i];
+      const SweptBounds* narrow = NarrowLight(i, &wideCount);
+      if (!narrow) continue;
+      const SweptBounds& box = *narrow;
       const float width = box.hi.x - box.lo.x;
-      if (width > kWideLight) {
-        wideSlots[wideCount++] = static_cast<uint32_t>(i);
-        continue;
-      }
       widest = std::max(widest, width);
       minX = std::min(minX, box.lo.x);
       maxX = std::max(maxX, box.lo.x);
