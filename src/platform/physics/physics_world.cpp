@@ -2125,8 +2125,9 @@ struct PhysicsWorld::Impl {
   void SolidsSearchLights() {
     // Buckets along x over where Bullet's objects are, filled by the light bodies' box starts
     // in one counting pass, so each object finds those that may meet it in one run of buckets.
-    // A light body whose box misses that stretch along x meets nothing and is left out; wide
-    // ones ask Bullet's broadphase.
+    // A light body starting beyond that stretch goes in the end bucket on its side: leaving it
+    // out would cost a branch that a sixth of them take, mispredicted, which is dearer than the
+    // few extra boxes the end objects test. Wide ones ask Bullet's broadphase.
     float solidLo = std::numeric_limits<float>::infinity(), solidHi = -solidLo;
     for (const SolidBox& solid : solids) {
       solidLo = std::min(solidLo, solid.lo.x);
@@ -2147,7 +2148,6 @@ struct PhysicsWorld::Impl {
       if (!narrow) continue;
       const SweptBounds& box = *narrow;
       const float width = box.hi.x - box.lo.x;
-      if (!(box.lo.x <= solidHi && box.hi.x >= solidLo)) continue;
       widest = std::max(widest, width);
       const uint32_t cell = static_cast<uint32_t>(bucketStarts.CellOf(box.lo.x)) + 1;
       lightCells[i] = cell;
