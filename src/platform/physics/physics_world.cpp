@@ -363,6 +363,18 @@ class SimWorld final : public btDiscreteDynamicsWorld {
   // Bullet's own pass, with a box's bounds worked out here: the same operations as the box's
   // virtual getAabb, inlined, for every craft twice a step. Other shapes, and a box whose bounds
   // grew absurd, go through Bullet's per-object update, which reports and parks them.
+  // Bullet's setMin and setMax, every lane as theirs (std::min(a, b) is b < a ? b : a, their
+  // test), but without their four branches, which a turning craft mispredicts.
+  static void MinInto(btVector3& a, const btVector3& b) {
+    btScalar* x = a;
+    const btScalar* y = b;
+    for (int i = 0; i < 4; ++i) x[i] = std::min(x[i], y[i]);
+  }
+  static void MaxInto(btVector3& a, const btVector3& b) {
+    btScalar* x = a;
+    const btScalar* y = b;
+    for (int i = 0; i < 4; ++i) x[i] = std::max(x[i], y[i]);
+  }
   void updateAabbs() override {
     const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     const bool swept = getDispatchInfo().m_useContinuous;
@@ -384,8 +396,8 @@ class SimWorld final : public btDiscreteDynamicsWorld {
         BoxBounds(box, o->getInterpolationWorldTransform(), &lo2, &hi2);
         lo2 -= margin;
         hi2 += margin;
-        lo.setMin(lo2);
-        hi.setMax(hi2);
+        MinInto(lo, lo2);
+        MaxInto(hi, hi2);
       }
       if (o->isStaticObject() || (hi - lo).length2() < btScalar(1e12))
         m_broadphasePairCache->setAabb(o->getBroadphaseHandle(), lo, hi, m_dispatcher1);
