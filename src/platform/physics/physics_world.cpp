@@ -360,9 +360,6 @@ class SimWorld final : public btDiscreteDynamicsWorld {
     }
   }
 
-  // Bullet's own pass, with a box's bounds worked out here: the same operations as the box's
-  // virtual getAabb, inlined, for every craft twice a step. Other shapes, and a box whose bounds
-  // grew absurd, go through Bullet's per-object update, which reports and parks them.
   // Bullet's setMin and setMax, every lane as theirs (std::min(a, b) is b < a ? b : a, their
   // test), but without their four branches, which a turning craft mispredicts.
   static void MinInto(btVector3& a, const btVector3& b) {
@@ -375,6 +372,10 @@ class SimWorld final : public btDiscreteDynamicsWorld {
     const btScalar* y = b;
     for (int i = 0; i < 4; ++i) x[i] = std::max(x[i], y[i]);
   }
+
+  // Bullet's own pass, with a box's bounds worked out here: the same operations as the box's
+  // virtual getAabb, inlined, for every craft twice a step. Other shapes, and a box whose bounds
+  // grew absurd, go through Bullet's per-object update, which reports and parks them.
   void updateAabbs() override {
     const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     const bool swept = getDispatchInfo().m_useContinuous;
