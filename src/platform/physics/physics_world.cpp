@@ -753,6 +753,10 @@ struct PhysicsWorld::Impl {
   struct BuiltSphere {
     // Null unless the body is a bolt (`single`) whose settings are all numbers.
     const SphereCollider* sphere = nullptr;
+    // The body's own parts, beside its sphere, so the step can ask for all three lines at once
+    // rather than after the body's.
+    Transform* transform = nullptr;
+    Rigidbody* owner = nullptr;
     Vec3 center{}, scale{};
     float radius = 0.0f;
     bool trigger = false;
@@ -1088,6 +1092,8 @@ struct PhysicsWorld::Impl {
       b->lightSlot = static_cast<uint32_t>(lights.size());
       lights.push_back(b);
       BuiltSphere& sphere = lightSpheres.emplace_back();
+      sphere.transform = b->transform;
+      sphere.owner = b->owner;
       const auto isNan = [](const Vec3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); };
       // A setting that is not a number never equals itself: such a sphere takes the general way.
       if (const Collider::Shape* s = b->single;
@@ -1526,7 +1532,7 @@ struct PhysicsWorld::Impl {
     dynamics.updateSingleAabb(o);
   }
 
-  static constexpr size_t kAheadBody = 12, kAheadParts = 6, kAheadCollider = 3;
+  static constexpr size_t kAheadBody = 16;
   static void Prefetch(const void* p, size_t bytes) {
     const char* c = static_cast<const char*>(p);
     for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
@@ -1536,10 +1542,6 @@ struct PhysicsWorld::Impl {
   template <class T>
   static void PrefetchFields(const void* component) {
     Prefetch(static_cast<const char*>(component) + sizeof(Component), sizeof(T) - sizeof(Component));
-  }
-  static void PrefetchParts(const Rigidbody::Body& b) {
-    PrefetchFields<Rigidbody>(b.owner);
-    PrefetchFields<Transform>(b.transform);
   }
 
   // Light bodies: their own colliders' settings, then the move, while each body is in cache.
@@ -1572,24 +1574,22 @@ struct PhysicsWorld::Impl {
       b->lightSlot = static_cast<uint32_t>(i);
       if (!FlyRootBolt(b, lightSpheres[i], dt, &lightBounds[i])) otherLights[others++] = static_cast<uint32_t>(i);
     };
-    // A thousand bolts spread over the heap: ask for each one's memory a few bodies ahead, in
-    // stages, since the later addresses are read from the earlier lines. All but the last few
-    // have every stage ahead of them, so their loop asks nothing about the end.
-    const auto prefetchCollider = [&](size_t i) {
-      if (const SphereCollider* c = lightSpheres[i].sphere) PrefetchFields<SphereCollider>(c);
+    // A thousand bolts spread over the heap: ask for each one's memory a few bodies ahead, its
+    // parts' lines at once from the addresses kept beside its sphere. All but the last few are
+    // asked for ahead, so the loop asks nothing about the end.
+    const auto prefetchParts = [&](size_t i) {
+      const BuiltSphere& built = lightSpheres[i];
+      PrefetchFields<Rigidbody>(built.owner);
+      PrefetchFields<Transform>(built.transform);
+      if (const SphereCollider* c = built.sphere) PrefetchFields<SphereCollider>(c);
     };
     size_t at = 0;
     for (const size_t bulk = n > kAheadBody ? n - kAheadBody : 0; at < bulk; ++at) {
       Prefetch(lights[at + kAheadBody], 2 * 64);  // the lines a step uses
-      PrefetchParts(*lights[at + kAheadParts]);
-      prefetchCollider(at + kAheadCollider);
+      prefetchParts(at + kAheadBody);
       fly(at);
     }
-    for (; at < n; ++at) {
-      if (at + kAheadParts < n) PrefetchParts(*lights[at + kAheadParts]);
-      if (at + kAheadCollider < n) prefetchCollider(at + kAheadCollider);
-      fly(at);
-    }
+    for (; at < n; ++at) fly(at);
     for (size_t k = 0; k < others; ++k) {
       const uint32_t i = otherLights[k];
       Rigidbody::Body* b = lights[i];
@@ -1622,8 +1622,8 @@ struct PhysicsWorld::Impl {
   // same operations; false, having changed nothing, for any other.
   [[gnu::always_inline]] static bool FlyRootBolt(Rigidbody::Body* b, const BuiltSphere& built, float dt,
                                                  SweptBounds* box) {
-    Transform* t = b->transform;
-    Rigidbody* r = b->owner;
+    Transform* t = built.transform;
+    Rigidbody* r = built.owner;
     const SphereCollider* c = built.sphere;
     if (!c || t->parent() || !FliesOnly(*b, *r)) return false;
     // Bit for bit, which for numbers means equal; a -0 for a 0 merely goes the general way.
