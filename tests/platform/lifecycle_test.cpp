@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -335,4 +336,104 @@ TEST_F(Lifecycle, UpdatesFollowAttachOrderAcrossFreesAndLateArrivals) {
   log.clear();
   Frames(1);
   EXPECT_EQ(log, (std::vector<std::string>{"e:update", "late"}));
+}
+
+// [SECTION] life hooks by type
+
+// Notes its enable, disable and destroy; it has no awake of its own, so the world skips that one.
+class LifeNoter : public Component {
+ public:
+  explicit LifeNoter(std::vector<std::string>* out) : out_(out) {}
+  void OnEnable() override { out_->push_back("enable"); }
+  void OnDisable() override { out_->push_back("disable"); }
+  void OnDestroy() override { out_->push_back("destroy"); }
+
+ private:
+  std::vector<std::string>* out_;
+};
+class QuietLifeNoter : public LifeNoter {
+ public:
+  using LifeNoter::LifeNoter;
+};
+class AwakeOnly : public Component {
+ public:
+  void Awake() override {}
+};
+// Switches its own object off as it is enabled.
+class SwitchOff : public Component {
+ public:
+  void OnEnable() override { gameObject()->SetActive(false); }
+};
+
+static_assert(LifeHooksOf<NoHooks>() == 0);
+static_assert(LifeHooksOf<AwakeOnly>() == kLifeAwake);
+static_assert(LifeHooksOf<LifeNoter>() == (kLifeEnable | kLifeDisable | kLifeDestroy));
+static_assert(LifeHooksOf<QuietLifeNoter>() == LifeHooksOf<LifeNoter>(), "an override in a base class counts");
+static_assert(LifeHooksOf<Probe>() == kLifeAll);
+
+// Each way a component is woken, switched and freed still reaches the hooks its type (or a base)
+// overrides.
+TEST_F(Lifecycle, LifeHooksOfABaseRunOnEveryPath) {
+  struct Case {
+    const char* what;
+    void (*run)(World&, GameObject*);
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"attached to an active object, object destroyed",
+       [](World& w, GameObject* o) { w.Destroy(o); },
+       {"enable", "disable", "destroy"}},
+      {"component destroyed", [](World& w, GameObject* o) { w.Destroy(o->GetComponent<LifeNoter>()); },
+       {"enable", "disable", "destroy"}},
+      {"disabled and enabled", [](World&, GameObject* o) {
+         o->GetComponent<LifeNoter>()->SetEnabled(false);
+         o->GetComponent<LifeNoter>()->SetEnabled(true);
+       },
+       {"enable", "disable", "enable"}},
+      {"object switched off and on", [](World&, GameObject* o) {
+         o->SetActive(false);
+         o->SetActive(true);
+       },
+       {"enable", "disable", "enable"}},
+  };
+  for (const Case& c : cases) {
+    for (bool built : {false, true}) {
+      log.clear();
+      GameObject* o = nullptr;
+      {
+        // In a build scope the awake steps wait for the scope's end, as a template's do.
+        std::optional<World::BuildScope> scope;
+        if (built) scope.emplace(*world);
+        o = Make(c.what);
+        o->AddComponent<AwakeOnly>();
+        o->AddComponent<QuietLifeNoter>(&log);
+      }
+      Ref<GameObject> held(o);
+      c.run(*world, o);
+      Frames(1);
+      EXPECT_EQ(log, c.expected) << c.what << (built ? ", built in a scope" : "");
+      if (held) world->Destroy(held.Get());
+      Frames(1);
+    }
+  }
+}
+
+// An earlier component that switches the object off as it is enabled stops the later ones'
+// enables, whether or not they have an awake to run first.
+TEST_F(Lifecycle, ObjectSwitchedOffByAnEnableEnablesNoLaterComponent) {
+  for (bool built : {false, true}) {
+    log.clear();
+    GameObject* o = nullptr;
+    {
+      std::optional<World::BuildScope> scope;
+      if (built) scope.emplace(*world);
+      o = Make("switch");
+      o->AddComponent<SwitchOff>();
+      o->AddComponent<LifeNoter>(&log);
+    }
+    EXPECT_FALSE(o->activeSelf());
+    EXPECT_TRUE(log.empty()) << (built ? "built in a scope" : "attached one by one");
+    world->Destroy(o);
+    Frames(1);
+  }
 }

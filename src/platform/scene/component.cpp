@@ -23,9 +23,9 @@ void Component::SetEnabled(bool enabled) {
   enabled_ = enabled;
   if (!awoken_ || !object_ || !object_->activeInHierarchy()) return;
   if (enabled) {
-    OnEnable();
+    if (lifeHooks_ & kLifeEnable) OnEnable();
     object_->world()->QueueStart(this);
-  } else {
+  } else if (lifeHooks_ & kLifeDisable) {
     OnDisable();
   }
 }

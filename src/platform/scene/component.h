@@ -23,6 +23,14 @@ class Input;
 class Random;
 struct Collision;
 
+// Life hooks a component type may override (awake, enable, disable, destroy): the world calls only
+// those, since a battle makes and frees bolts whose components mostly leave them empty.
+inline constexpr uint8_t kLifeAwake = 1;
+inline constexpr uint8_t kLifeEnable = 2;
+inline constexpr uint8_t kLifeDisable = 4;
+inline constexpr uint8_t kLifeDestroy = 8;
+inline constexpr uint8_t kLifeAll = 15;
+
 /// A behaviour attached to a GameObject. The engine calls the hooks below in the
 /// frame order documented on World::Step. Hooks of inactive objects and disabled
 /// components are not called (awake aside, which waits for first activation).
@@ -126,6 +134,7 @@ class Component : public Object {
   // as started from its first enable instead (a bolt's body and collider are such).
   bool startless_ = false;
   uint8_t hooks_ = 0;  // kHook* bits of the frame hooks its type overrides
+  uint8_t lifeHooks_ = kLifeAll;  // kLife* bits of the life hooks its type overrides
   uint8_t pausedHooks_ = 0;  // asked out by PauseHook
   uint8_t unlisted_ = 0;     // of hooks_, the ones it is out of the world's lists for (paused, or waiting to rejoin)
   uint32_t typeId_ = 0;
@@ -163,9 +172,21 @@ constexpr uint8_t HooksOf() {
   PLATFORM_HOOK_BIT(FixedUpdate, kHookFixedUpdate)
   PLATFORM_HOOK_BIT(LateUpdate, kHookLateUpdate)
   PLATFORM_HOOK_BIT(OnGUI, kHookGui)
-#undef PLATFORM_HOOK_BIT
   return bits;
 }
+
+/// The kLife* bits of the life hooks T (or a base below Component) overrides; one that cannot
+/// be inspected counts as overridden.
+template <class T>
+constexpr uint8_t LifeHooksOf() {
+  uint8_t bits = 0;
+  PLATFORM_HOOK_BIT(Awake, kLifeAwake)
+  PLATFORM_HOOK_BIT(OnEnable, kLifeEnable)
+  PLATFORM_HOOK_BIT(OnDisable, kLifeDisable)
+  PLATFORM_HOOK_BIT(OnDestroy, kLifeDestroy)
+  return bits;
+}
+#undef PLATFORM_HOOK_BIT
 
 /// Whether T (or a base below Component) has a start step of its own; one that cannot be
 /// inspected counts as one.

@@ -56,6 +56,7 @@ class GameObject final : public Object {
     T* raw = owned.get();
     static const uint32_t typeId = TypeIdOf(typeid(T));
     static_cast<Component*>(raw)->hooks_ = HooksOf<T>();
+    static_cast<Component*>(raw)->lifeHooks_ = LifeHooksOf<T>();
     static_cast<Component*>(raw)->startless_ = HooksOf<T>() == 0 && !HasStart<T>();
     static_cast<Component*>(raw)->typeId_ = typeId;
     Attach(std::move(owned));

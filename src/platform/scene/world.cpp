@@ -306,11 +306,15 @@ void World::AwakeTree(GameObject* o) {
     Component* c = o->components_[i].get();
     if (c == o->transform_ || c->awoken_ || c->destroyRequested_) continue;
     c->awoken_ = true;
-    Ref<GameObject> alive(o);
-    c->Awake();
-    if (!alive || !o->activeInHierarchy()) return;
+    if (c->lifeHooks_ & kLifeAwake) {
+      Ref<GameObject> alive(o);
+      c->Awake();
+      if (!alive) return;
+    }
+    // An earlier component's OnEnable may have switched the object off too.
+    if (!o->activeInHierarchy()) return;
     if (c->enabled_) {
-      c->OnEnable();
+      if (c->lifeHooks_ & kLifeEnable) c->OnEnable();
       QueueStart(c);
     }
   }
@@ -348,9 +352,9 @@ void World::OnComponentAttached(Component* c) {
     return;
   }
   c->awoken_ = true;
-  c->Awake();
+  if (c->lifeHooks_ & kLifeAwake) c->Awake();
   if (c->enabled_ && o->activeInHierarchy() && !c->destroyRequested_) {
-    c->OnEnable();
+    if (c->lifeHooks_ & kLifeEnable) c->OnEnable();
     QueueStart(c);
   }
 }
@@ -371,10 +375,10 @@ void World::OnActivated(GameObject* o) {
     if (c == o->transform_ || c->destroyRequested_) continue;
     if (!c->awoken_) {
       c->awoken_ = true;
-      c->Awake();
+      if (c->lifeHooks_ & kLifeAwake) c->Awake();
     }
     if (c->enabled_ && o->activeInHierarchy()) {
-      c->OnEnable();
+      if (c->lifeHooks_ & kLifeEnable) c->OnEnable();
       QueueStart(c);
     }
   }
@@ -384,7 +388,7 @@ void World::OnDeactivated(GameObject* o) {
   TagMembersChanged(o);
   for (auto& owned : o->components_) {
     Component* c = owned.get();
-    if (c->awoken_ && c->enabled_ && !c->destroyRequested_) c->OnDisable();
+    if (c->awoken_ && c->enabled_ && !c->destroyRequested_ && (c->lifeHooks_ & kLifeDisable)) c->OnDisable();
   }
 }
 
@@ -436,8 +440,8 @@ void World::FreeObject(GameObject* o) {
   for (auto& owned : o->components_) {
     Component* c = owned.get();
     if (c == o->transform_ || !c->awoken_) continue;
-    if (wasActive && c->enabled_) c->OnDisable();
-    c->OnDestroy();
+    if (wasActive && c->enabled_ && (c->lifeHooks_ & kLifeDisable)) c->OnDisable();
+    if (c->lifeHooks_ & kLifeDestroy) c->OnDestroy();
   }
   if (Transform* p = o->transform()->parent()) std::erase(p->children_, o->transform());
   o->transform()->parent_ = nullptr;
@@ -468,8 +472,8 @@ void World::FlushDestroys() {
       if (!c) continue;
       GameObject* o = c->object_;
       if (c->awoken_) {
-        if (o->activeInHierarchy() && c->enabled_) c->OnDisable();
-        c->OnDestroy();
+        if (o->activeInHierarchy() && c->enabled_ && (c->lifeHooks_ & kLifeDisable)) c->OnDisable();
+        if (c->lifeHooks_ & kLifeDestroy) c->OnDestroy();
       }
       Unlist(c);
       componentsDirty_ = true;
