@@ -34,6 +34,7 @@ void AudioSource::Play() {
   paused_ = false;
   playhead_ = 0.0f;
   ++playSerial_;
+  ResumeHook(kHookUpdate);
 }
 
 void AudioSource::Stop() {
@@ -54,6 +55,12 @@ void AudioSource::PlayOneShot(AudioClipRef oneShot, float volumeScale) {
 }
 
 void AudioSource::Update() {
+  // A source that plays nothing has nothing to advance until its next Play: it sits out the
+  // frames till then (a battle has one on every gun, for one-shots only).
+  if (!playing_) {
+    PauseHook(kHookUpdate);
+    return;
+  }
   if (!world()->audio.paused) Advance(time().unscaledDeltaTime);
 }
 
