@@ -586,9 +586,15 @@ TEST_F(Lock, LockMovesToTheNearestQualifierOfTheLastTagThatHasOne) {
 TEST_F(Lock, ScanPicksTheNearestInTheConeAndTheFirstOfEqualDistances) {
   struct Case {
     std::vector<Vec3> enemies;  // created in this order
-    int picked;
+    int picked;                 // -1 for none
   };
   const Vec3 outsideCone{80, 0, 20};
+  // n enemies beyond the range but for those placed.
+  auto beyond = [](size_t n, std::vector<std::pair<size_t, Vec3>> placed) {
+    std::vector<Vec3> out(n, Vec3{0, 0, 900});
+    for (const auto& [i, p] : placed) out[i] = p;
+    return out;
+  };
   for (const Case& c : {Case{{{10, 0, 100}, {-10, 0, 100}}, 0}, Case{{{-10, 0, 100}, {10, 0, 100}}, 0},
                         Case{{outsideCone, {0, 0, 150}}, 1}, Case{{{0, 0, 150}, outsideCone}, 0},
                         Case{{{0, 0, 60}, {0, 0, 120}}, 0}, Case{{{0, 0, 120}, {0, 0, 60}}, 1},
@@ -610,16 +616,27 @@ TEST_F(Lock, ScanPicksTheNearestInTheConeAndTheFirstOfEqualDistances) {
                         Case{{{0, 0, 190}, {0, 0, 900}, {0, 0, 900}, {0, 0, 900}, {0, 0, 900}, {0, 0, 900},
                               {0, 0, 900}, {0, 0, 900}, {0, 0, 900}, {0, 0, 900}, {0, 0, 900}, {0, 0, 900},
                               {0, 0, 900}, {0, 0, 50}},
-                             13}}) {
+                             13},
+                        // Equals with the first listed in a higher lane than the later ones.
+                        Case{beyond(10, {{3, {10, 0, 100}}, {6, {-10, 0, 100}}, {9, {0, 10, 100}}}), 3},
+                        // Several groups worth the exact rule: the nearest in a later one, and its
+                        // equal in the same lane of a group after that.
+                        Case{beyond(20, {{2, {0, 0, 150}}, {10, {0, 0, 120}}, {18, {0, 0, 120}}}), 10},
+                        // A group let through on the range's margin, with nothing that qualifies.
+                        Case{beyond(12, {{9, {0, 0, 200}}}), -1}, Case{beyond(20, {}), -1},
+                        // More than the scan sifts at once: the first of equals, then the nearest, in
+                        // the later part.
+                        Case{beyond(530, {{3, {0, 0, 150}}, {515, {0, 0, 150}}}), 3},
+                        Case{beyond(530, {{3, {0, 0, 150}}, {520, {0, 0, 140}}}), 520}}) {
     for (const bool wide : {false, true}) {
       WeaponLauncher::WideScan = wide;
       WeaponLauncher* l = Seeker();
       std::vector<GameObject*> made;
       for (Vec3 p : c.enemies) made.push_back(Enemy(p));
       Frames(2);
-      EXPECT_EQ(l->target.Get(), made[static_cast<size_t>(c.picked)])
-          << c.enemies[0].x << "," << c.enemies[0].z << " then " << c.enemies[1].x << "," << c.enemies[1].z
-          << (wide ? ", eight wide" : ", four wide");
+      EXPECT_EQ(l->target.Get(), c.picked < 0 ? nullptr : made[static_cast<size_t>(c.picked)])
+          << c.enemies.size() << " enemies, " << c.enemies[0].x << "," << c.enemies[0].z << " then "
+          << c.enemies[1].x << "," << c.enemies[1].z << (wide ? ", eight wide" : ", four wide");
       world->Destroy(craft);
       for (GameObject* o : made) world->Destroy(o);
       Frames(1);
