@@ -301,8 +301,7 @@ bool WeaponLauncher::AcquireTarget(Sighting* picked) {
   return true;
 }
 
-platform::World::TagSlot& WeaponLauncher::TagSlotOf(size_t i) {
-  if (i < std::size(tagSlots_)) return tagSlots_[i];
+platform::World::TagSlot& WeaponLauncher::MoreTagSlot(size_t i) {
   i -= std::size(tagSlots_);
   if (i >= moreTagSlots_.size()) moreTagSlots_.resize(i + 1);
   return moreTagSlots_[i];

@@ -103,8 +103,10 @@ class WeaponLauncher : public WeaponBase {
   platform::Transform* FirePoint(const std::vector<platform::Ref<platform::Transform>>& points, int index);
   std::vector<platform::GameObject*> marked_;  ///< in-cone markers of one tag, kept for its capacity
   std::vector<platform::World::TagSlot> moreTagSlots_;  ///< those of any further target tags
-  /// The slot of TargetTag[i], made as the list grows.
-  platform::World::TagSlot& TagSlotOf(size_t i);
+  /// The slot of TargetTag[i], made as the list grows; inline, since every scan asks for it.
+  platform::World::TagSlot& TagSlotOf(size_t i) { return i < std::size(tagSlots_) ? tagSlots_[i] : MoreTagSlot(i); }
+  /// Those of the tags past the first two.
+  platform::World::TagSlot& MoreTagSlot(size_t i);
 };
 
 }  // namespace sortie
