@@ -624,8 +624,7 @@ TEST_F(Lock, ScanPicksTheNearestInTheConeAndTheFirstOfEqualDistances) {
                         Case{beyond(20, {{2, {0, 0, 150}}, {10, {0, 0, 120}}, {18, {0, 0, 120}}}), 10},
                         // A group let through on the range's margin, with nothing that qualifies.
                         Case{beyond(12, {{9, {0, 0, 200}}}), -1}, Case{beyond(20, {}), -1},
-                        // More than the scan sifts at once: the first of equals, then the nearest, in
-                        // the later part.
+                        // Hundreds listed: the first of equals far apart, then the nearest far down.
                         Case{beyond(530, {{3, {0, 0, 150}}, {515, {0, 0, 150}}}), 3},
                         Case{beyond(530, {{3, {0, 0, 150}}, {520, {0, 0, 140}}}), 520}}) {
     for (const bool wide : {false, true}) {
