@@ -112,26 +112,28 @@ struct alignas(64) Rigidbody::Body {
   Quat lastRotation{};
   Vec3 preVelocity{};   ///< linear velocity going into the last step
   PhysicsProxy proxy;
-  PhysicsWorld::Impl* impl = nullptr;
-  GameObject* object = nullptr;
-  size_t index = 0;
+  // What a craft's step reads beyond the lines above: its Bullet body and settings end the
+  // proxy's line; the kept pose and the world's pointer start the next.
   /// Simulated by Bullet unless the body is light; made at the first rebuild as a body that is
   /// not light, or for a light body's first force. Until then the Rigidbody holds the velocities.
   std::unique_ptr<btRigidBody> rb;
-  std::unique_ptr<btCompoundShape> compound;
-  std::vector<Collider::Shape*> colliders;  ///< by serial
-  // Forces gathered since the last step.
-  Vec3 force{}, impulse{}, acceleration{}, velocityChange{};
-  Vec3 torque{}, torqueImpulse{}, angularAcceleration{}, angularVelocityChange{};
+  // Settings as last given to Bullet.
+  float builtDrag = -1.0f, builtAngularDrag = -1.0f, builtDt = -1.0f;
+  bool builtFreeze = false, builtCcd = false;
+  bool inertiaStale = false;  ///< Bullet's inertia tensor predates the last move (in the world's list)
   // Bullet's pose as the last step left it, read back once for the transform; cleared when
   // anything else sets Bullet's pose, whose matrix would then give a slightly different rotation.
   Vec3 keptPosition{};
   Quat keptRotation{};
   bool poseKept = false;
-  bool inertiaStale = false;  ///< Bullet's inertia tensor predates the last move (in the world's list)
-  // Settings as last given to Bullet.
-  float builtDrag = -1.0f, builtAngularDrag = -1.0f, builtDt = -1.0f;
-  bool builtFreeze = false, builtCcd = false;
+  PhysicsWorld::Impl* impl = nullptr;
+  GameObject* object = nullptr;
+  size_t index = 0;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<Collider::Shape*> colliders;  ///< by serial
+  // Forces gathered since the last step.
+  Vec3 force{}, impulse{}, acceleration{}, velocityChange{};
+  Vec3 torque{}, torqueImpulse{}, angularAcceleration{}, angularVelocityChange{};
 };
 
 /// Simulated state of a registered body.

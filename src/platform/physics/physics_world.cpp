@@ -1668,7 +1668,7 @@ struct PhysicsWorld::Impl {
       Rigidbody::Body* b = bodies[i];
       Rigidbody* r = b->owner;
       btRigidBody* rb = b->rb.get();
-      const Transform* t = b->object->transform();
+      const Transform* t = b->transform;  // the cached one: the object's line is not read
       Vec3 p = t->position();
       Quat q = t->rotation();
       if (p != b->lastPosition || q != b->lastRotation) {
@@ -1853,7 +1853,7 @@ struct PhysicsWorld::Impl {
       Vec3 p = FromBt(w.getOrigin());
       b->poseKept = false;
       if (!b->kinematic && b->proxy.inWorld) {
-        Transform* t = b->object->transform();
+        Transform* t = b->transform;
         // A body that did not spin kept the very rotation it was given.
         const int mark = b->rb->getUserIndex2();
         const bool turned = mark != SimWorld::kUnturned;
@@ -2498,7 +2498,7 @@ void GetBodyPose(const Rigidbody::Body& b, Vec3* position, Quat* rotation) {
 }
 
 void TeleportBody(Rigidbody::Body& b) {
-  const Transform* t = b.object->transform();
+  const Transform* t = b.transform;
   b.lastPosition = t->position();
   b.lastRotation = t->rotation();
   b.ForgetDrive();
