@@ -15,11 +15,6 @@ float WrapDegrees(float d) {
 
 }  // namespace
 
-void detail::SinCos(float radians, float* sine, float* cosine) {
-  *sine = std::sin(radians);
-  *cosine = std::cos(radians);
-}
-
 Quat Quat::AngleAxis(float angleDeg, Vec3 axis) {
   Vec3 n = axis.Normalized();
   if (n.SqrMagnitude() == 0.0f) return Identity();

@@ -64,9 +64,19 @@ struct Quat {
 
 namespace detail {
 
-/// Sine and cosine of an angle in radians, always from the C library at run time: inlined with a
-/// constant angle, the compiler would fold them with its own rounding.
-void SinCos(float radians, float* sine, float* cosine);
+/// Sine and cosine of an angle in radians, always from the C library at run time: with a
+/// constant angle the compiler would fold them with its own rounding, so the angle is hidden
+/// from it. Inline: a craft's step asks for two, and a call of our own around the library's
+/// cost as much again.
+[[gnu::always_inline]] inline void SinCos(float radians, float* sine, float* cosine) {
+#if defined(__SSE__)
+  __asm__("" : "+x"(radians));
+#else
+  __asm__("" : "+r"(radians));
+#endif
+  *sine = std::sin(radians);
+  *cosine = std::cos(radians);
+}
 
 // AngleAxis about a unit axis given as components: the same products AngleAxis forms (an axis of
 // length 1 normalises to itself), without normalising it; a zero angle skips the sine and cosine,
