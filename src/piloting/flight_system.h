@@ -15,9 +15,10 @@ class WeaponSet;
 /// toward `PositionTarget` with a small automatic bank.
 class FlightSystem : public platform::Component {
  public:
-  // [SECTION] read every physics step by each craft of a battle; first, so they share a line or two
+  // [SECTION] read every physics step by each craft of a battle; first, and from a line's start, so
+  // they share two lines rather than straddle three
   // editor-set
-  float Speed = 50.0f;
+  alignas(64) float Speed = 50.0f;
   float SpeedMax = 60.0f;
   float SpeedMin = 1.0f;
   float RotationSpeed = 50.0f;

@@ -24,7 +24,9 @@ class Rigidbody final : public Component {
   /// Whether the world's gravity pulls this body.
   bool useGravity() const { return gravity_; }
   void SetUseGravity(bool g);
-  float drag = 0.0f;         ///< linear damping: each step scales velocity by 1 / (1 + drag dt)
+  // From here to body_, what a step reads of every body, bolt or craft, starts a cache line of
+  // its own: after the component's base it would straddle two.
+  alignas(64) float drag = 0.0f;  ///< linear damping: each step scales velocity by 1 / (1 + drag dt)
   float angularDrag = 0.05f; ///< the same for angular velocity
   /// Swept collision test for fast movers: Bullet's continuous clamping for a single convex
   /// solid, and swept contact reports for every shape.
