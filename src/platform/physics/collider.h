@@ -14,7 +14,9 @@ class GameObject;
 /// Fields may change at any time: the physics world picks the change up at its next step.
 class Collider : public Component {
  public:
-  bool isTrigger = false;
+  // A collider's own fields (a sphere's radius too) start a cache line, so a bolt's step reads
+  // one line of them rather than two: after the component's base they would straddle one.
+  alignas(64) bool isTrigger = false;
   Vec3 center{};  ///< offset in the object's local space
 
   /// The enabled body this collider belongs to (own object or nearest ancestor), or null.
