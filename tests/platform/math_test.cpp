@@ -50,6 +50,29 @@ TEST(Math, EulerIsExactlyItsAxisTurns) {
       }
 }
 
+// An angle the compiler can see turns exactly as the same angle read at run time: folded while
+// building, its sine would take the compiler's rounding instead of the C library's. At 63.25 and
+// 81.25 degrees the two differ in the last bit.
+template <float kDegrees>
+void ExpectSeenAngleTurnsAsAtRunTime() {
+  auto bits = [](Quat q) {
+    return std::array<uint32_t, 4>{std::bit_cast<uint32_t>(q.x), std::bit_cast<uint32_t>(q.y),
+                                   std::bit_cast<uint32_t>(q.z), std::bit_cast<uint32_t>(q.w)};
+  };
+  volatile float hidden = kDegrees;
+  const float atRunTime = hidden;
+  EXPECT_EQ(bits(Quat::Euler(kDegrees, 0, 0)), bits(Quat::Euler(atRunTime, 0, 0))) << kDegrees;
+  EXPECT_EQ(bits(Quat::Euler(0, kDegrees, 0)), bits(Quat::Euler(0, atRunTime, 0))) << kDegrees;
+  EXPECT_EQ(bits(Quat::Euler(0, 0, kDegrees)), bits(Quat::Euler(0, 0, atRunTime))) << kDegrees;
+}
+
+template <float... kDegrees>
+void ExpectSeenAnglesTurnAsAtRunTime() {
+  (ExpectSeenAngleTurnsAsAtRunTime<kDegrees>(), ...);
+}
+
+TEST(Math, SeenAnglesTurnAsAtRunTime) { ExpectSeenAnglesTurnAsAtRunTime<63.25f, 81.25f, 0.0f, -0.0f, -63.25f>(); }
+
 TEST(Math, LookRotationFromToAndBlends) {
   ExpectNear(Quat::LookRotation({1, 0, 0}) * Vec3::Forward(), {1, 0, 0});
   ExpectNear(Quat::LookRotation({0, 0, -1}) * Vec3::Up(), {0, 1, 0});
