@@ -1538,10 +1538,12 @@ struct PhysicsWorld::Impl {
     for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
     __builtin_prefetch(c + bytes - 1);
   }
-  // A component's own fields, after what every component has.
+  // A component's own fields: these types start them on the line after what every component has.
   template <class T>
   static void PrefetchFields(const void* component) {
-    Prefetch(static_cast<const char*>(component) + sizeof(Component), sizeof(T) - sizeof(Component));
+    static_assert(alignof(T) == 64, "own fields start a line");
+    constexpr size_t from = (sizeof(Component) + 63) / 64 * 64;
+    Prefetch(static_cast<const char*>(component) + from, sizeof(T) - from);
   }
 
   // Light bodies: their own colliders' settings, then the move, while each body is in cache.
