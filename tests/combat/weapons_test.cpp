@@ -610,13 +610,8 @@ TEST_F(Lock, ScanPicksTheNearestInTheConeAndTheFirstOfEqualDistances) {
                               {0, 0, 130}, {0, 0, 120}, {0, 0, 110}},
                              8},
                         // Equals eight apart, and the later one in the last, padded eight.
-                        Case{{{0, 0, 100}, {0, 0, 900}, {0, 0, 900}, {0, 0, 900}, {0, 0, 900}, {0, 0, 900},
-                              {0, 0, 900}, {0, 0, 900}, {0, 0, 100}},
-                             0},
-                        Case{{{0, 0, 190}, {0, 0, 900}, {0, 0, 900}, {0, 0, 900}, {0, 0, 900}, {0, 0, 900},
-                              {0, 0, 900}, {0, 0, 900}, {0, 0, 900}, {0, 0, 900}, {0, 0, 900}, {0, 0, 900},
-                              {0, 0, 900}, {0, 0, 50}},
-                             13},
+                        Case{beyond(9, {{0, {0, 0, 100}}, {8, {0, 0, 100}}}), 0},
+                        Case{beyond(14, {{0, {0, 0, 190}}, {13, {0, 0, 50}}}), 13},
                         // Equals with the first listed in a higher lane than the later ones.
                         Case{beyond(10, {{3, {10, 0, 100}}, {6, {-10, 0, 100}}, {9, {0, 10, 100}}}), 3},
                         // Several groups worth the exact rule: the nearest in a later one, and its
