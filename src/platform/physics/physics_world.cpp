@@ -1538,10 +1538,11 @@ struct PhysicsWorld::Impl {
     for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
     __builtin_prefetch(c + bytes - 1);
   }
-  // A component's own fields: these types start them on the line after what every component has.
+  // What a bolt's step reads of a part: each of these types keeps it from the line after what
+  // every component has, which the line alignment of the type (or of its first field) gives.
   template <class T>
   static void PrefetchFields(const void* component) {
-    static_assert(alignof(T) == 64, "own fields start a line");
+    static_assert(alignof(T) == 64, "read fields start a line");
     constexpr size_t from = (sizeof(Component) + 63) / 64 * 64;
     Prefetch(static_cast<const char*>(component) + from, sizeof(T) - from);
   }
