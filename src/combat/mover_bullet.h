@@ -8,6 +8,11 @@ namespace sortie {
 /// A straight bolt: flies along its forward axis (or lets physics fly it) and ends after its lifetime.
 /// Speed, SpeedMax and RigidbodyProjectile are set before launch; in flight, use the setters.
 class MoverBullet : public WeaponBase {
+ public:
+  // Every member has its own initialiser: a constructor of our own keeps make_unique from zeroing
+  // the whole object before they run, which it does for a type without one (every shot makes one).
+  MoverBullet() {}
+
  private:
   // First, beside what the step reads: whether the body's own forward drive flies it, and at
   // what speed (see FixedUpdate).

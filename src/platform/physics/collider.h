@@ -45,19 +45,24 @@ class Collider : public Component {
   Shape* shape_ = nullptr;
 };
 
+// Each has a constructor of its own, so a new one is not zeroed before its initialisers run (as
+// make_unique does for a type without one): every shot makes a sphere.
 class SphereCollider final : public Collider {
  public:
+  SphereCollider() {}
   float radius = 0.5f;
 };
 
 class BoxCollider final : public Collider {
  public:
+  BoxCollider() {}
   Vec3 size{1, 1, 1};
 };
 
 /// Capsule along one local axis (0 = X, 1 = Y, 2 = Z); height includes the caps.
 class CapsuleCollider final : public Collider {
  public:
+  CapsuleCollider() {}
   float radius = 0.5f;
   float height = 2.0f;
   int direction = 1;

@@ -14,6 +14,10 @@ enum class ForceMode { Force, Impulse, Acceleration, VelocityChange };
 /// moved by the engine itself, outside the solver, and always tested along its whole path.
 class Rigidbody final : public Component {
  public:
+  // Every member has its own initialiser: a constructor of our own keeps make_unique from zeroing
+  // the whole object before they run, which it does for a type without one (every shot makes one).
+  Rigidbody() {}
+
   // [SECTION] settings
   /// Mass in kilograms (at least 1e-7).
   float mass() const { return mass_; }

@@ -17,6 +17,10 @@ enum class Space { Self, World };
 // every bolt in flight.
 class alignas(64) Transform final : public Component {
  public:
+  // Every member has its own initialiser: a constructor of our own keeps make_unique from zeroing
+  // the whole object before they run, which it does for a type without one (every shot makes one).
+  Transform() {}
+
   // [SECTION] local state
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
