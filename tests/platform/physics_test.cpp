@@ -574,6 +574,136 @@ TEST_F(PhysicsTest, IgnoringATouchingPairSendsNoExit) {
   EXPECT_EQ(Summary("Zone"), "enter:Ball");
 }
 
+// A shot leaving the craft that fired it, between the hull and a turret on a body of its own,
+// touches and ignores both. Whatever either side does next, the shot meets exactly what
+// it no longer ignores, and forgotten ignores do not come back on colliders made afterwards.
+struct IgnoredShotCase {
+  const char* name;
+  bool craftFirst;  // the craft's colliders are named first when ignoring
+  std::function<void(PhysicsTest&, Collider* shot, Collider* hull, Collider* turret)> then;
+  std::map<std::string, std::string> expected;
+};
+
+class IgnoredShotTest : public PhysicsTest, public ::testing::WithParamInterface<IgnoredShotCase> {};
+
+TEST_P(IgnoredShotTest, MeetsWhatItNoLongerIgnores) {
+  const IgnoredShotCase& c = GetParam();
+  GameObject* owner = Object("Owner", {0, 0, 0});
+  Body(owner);
+  Collider* hull = Box(owner, {2, 2, 2});
+  GameObject* turretObject = Object("Turret", {2.5f, 0, 0}, owner);
+  Body(turretObject);
+  Collider* turret = Box(turretObject, {1, 1, 1});
+  Collider* shot = nullptr;
+  {
+    // Built as a template is, so its collider registers as the trigger it is.
+    World::BuildScope scope(*world);
+    GameObject* shotObject = Object("Shot", {1.5f, 0, 0});
+    shot = Sphere(shotObject, 0.8f, true);
+    Body(shotObject, {0, 0, 1});
+  }
+  for (Collider* part : {hull, turret}) {
+    if (c.craftFirst) world->physics().IgnoreCollision(part, shot);
+    else world->physics().IgnoreCollision(shot, part);
+  }
+  Steps(2);
+  c.then(*this, shot, hull, turret);
+  Steps(2);
+  for (const auto& [name, summary] : c.expected) {
+    GameObject* o = world->Find(name);
+    ASSERT_NE(o, nullptr) << name;
+    EXPECT_EQ(o->GetComponent<Recorder>()->Summary(), summary) << c.name << ": " << name;
+  }
+}
+
+std::vector<IgnoredShotCase> IgnoredShotCases() {
+  auto nothing = [](PhysicsTest&, Collider*, Collider*, Collider*) {};
+  // The craft fires again, far off: a new shot ignores what the craft now has.
+  auto fireAgain = [](PhysicsTest& t, Collider* hull) {
+    Collider* c = nullptr;
+    {
+      World::BuildScope scope(t.W());
+      GameObject* next = t.Object("NextShot", {0, 0, 50});
+      c = t.Sphere(next, 0.2f, true);
+      t.Body(next);
+    }
+    t.W().physics().IgnoreCollision(c, hull);
+  };
+  auto hullOffAndOn = [fireAgain](PhysicsTest& t, Collider*, Collider* hull, Collider*) {
+    hull->SetEnabled(false);
+    t.Steps(1);
+    hull->SetEnabled(true);
+    fireAgain(t, hull);
+  };
+  auto shotOffAndOn = [](PhysicsTest& t, Collider* shot, Collider*, Collider*) {
+    shot->SetEnabled(false);
+    t.Steps(1);
+    shot->SetEnabled(true);
+  };
+  auto liftHull = [](PhysicsTest& t, Collider* shot, Collider* hull, Collider*) {
+    t.W().physics().IgnoreCollision(shot, hull, false);
+  };
+  auto liftHullByCraft = [](PhysicsTest& t, Collider* shot, Collider* hull, Collider*) {
+    t.W().physics().IgnoreCollision(hull, shot, false);
+  };
+  // No longer a light body: its trigger rides on a body that Bullet pairs.
+  auto shotGainsSolid = [](PhysicsTest& t, Collider* shot, Collider*, Collider*) {
+    t.Sphere(shot->gameObject(), 0.1f);
+  };
+  auto liftTurret = [](PhysicsTest& t, Collider* shot, Collider*, Collider* turret) {
+    t.W().physics().IgnoreCollision(shot, turret, false);
+  };
+  // The craft goes first; another takes its place (and the freed colliders' storage).
+  auto craftReplaced = [fireAgain](PhysicsTest& t, Collider*, Collider* hull, Collider*) {
+    t.W().Destroy(hull->gameObject());
+    t.Steps(1);
+    GameObject* next = t.Object("Next", {0, 0, 0});
+    t.Body(next);
+    fireAgain(t, t.Box(next, {2, 2, 2}));
+  };
+  const std::map<std::string, std::string> none = {{"Owner", ""}, {"Turret", ""}, {"Shot", ""}};
+  return {
+      {"Ignored", false, nothing, none},
+      {"IgnoredCraftFirst", true, nothing, none},
+      {"HullOffAndOn", false, hullOffAndOn, {{"Owner", "enter:Shot"}, {"Turret", ""}, {"Shot", "enter:Owner"}}},
+      {"HullOffAndOnCraftFirst", true, hullOffAndOn,
+       {{"Owner", "enter:Shot"}, {"Turret", ""}, {"Shot", "enter:Owner"}}},
+      {"ShotOffAndOn", false, shotOffAndOn,
+       {{"Owner", "enter:Shot"}, {"Turret", "enter:Shot"}, {"Shot", "enter:Owner enter:Turret"}}},
+      {"HullLifted", false, liftHull, {{"Owner", "enter:Shot"}, {"Turret", ""}, {"Shot", "enter:Owner"}}},
+      {"HullLiftedByCraft", false, liftHullByCraft,
+       {{"Owner", "enter:Shot"}, {"Turret", ""}, {"Shot", "enter:Owner"}}},
+      {"ShotGainsSolid", false, shotGainsSolid, none},
+      {"TurretLifted", false, liftTurret, {{"Owner", ""}, {"Turret", "enter:Shot"}, {"Shot", "enter:Turret"}}},
+      {"CraftReplaced", false, craftReplaced, {{"Next", "enter:Shot"}, {"Shot", "enter:Next"}}},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, IgnoredShotTest, ::testing::ValuesIn(IgnoredShotCases()),
+                         [](const ::testing::TestParamInfo<IgnoredShotCase>& p) { return std::string(p.param.name); });
+
+TEST_F(PhysicsTest, ShotsIgnoringEachOtherMeetInNeitherOrder) {
+  // The first named keeps the ignore; the pair search may come to either of the two first.
+  for (float x : {-1.0f, 1.0f}) {
+    ResetWorld();
+    Collider* first = nullptr;
+    Collider* second = nullptr;
+    {
+      World::BuildScope scope(*world);
+      GameObject* a = Object("First", {0, 0, 0});
+      first = Sphere(a, 0.8f, true);
+      Body(a, {0, 0, 1});
+      GameObject* b = Object("Second", {x, 0, 0});
+      second = Sphere(b, 0.8f, true);
+      Body(b, {0, 0, 1});
+    }
+    world->physics().IgnoreCollision(first, second);
+    Steps(2);
+    EXPECT_EQ(Summary("First"), "") << x;
+    EXPECT_EQ(Summary("Second"), "") << x;
+  }
+}
+
 // [SECTION] ownership
 
 // A collider belongs to the nearest enabled body on its object or above it, or is scenery.

@@ -56,6 +56,7 @@ struct alignas(64) Collider::Shape {
   ShapeGeometry::Kind kind = ShapeGeometry::Kind::Sphere;
   const Transform* transform = nullptr;  ///< the owner's, cached for the per-step loops
   uint32_t serial = 0;  ///< never reused; keys contact pairs
+  uint32_t ignoredBy = 0;  ///< how many shapes hold this one as their ignoreOne
   size_t index = 0;     ///< slot in the world's list
   Rigidbody::Body* body = nullptr;
   PhysicsProxy* proxy = nullptr;
@@ -69,7 +70,10 @@ struct alignas(64) Collider::Shape {
   Vec3 lastPosition{};  ///< transform pose last synced (static colliders)
   Quat lastRotation{};
   bool moved = false;   ///< a static collider a script has moved: treated as kinematic from then on
-  std::vector<Collider::Shape*> ignores;
+  std::vector<Collider::Shape*> ignores;  ///< ignored both ways: each lists the other
+  /// A light body's shape ignoring one collider (a shot and the craft that fired it) holds it
+  /// here instead, and the other only counts it: a shot's death then leaves the craft's list be.
+  Collider::Shape* ignoreOne = nullptr;
   ShapeGeometry stepGeometry;  ///< world geometry after the step numbered geometryStep
   uint64_t geometryStep = 0;
 };

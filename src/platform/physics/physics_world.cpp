@@ -590,6 +590,10 @@ struct PairFilter final : btOverlapFilterCallback {
   }
 
   static bool Ignored(const PhysicsProxy* a, const PhysicsProxy* b) {
+    for (const Collider::Shape* m : a->members)
+      if (m->ignoreOne && m->ignoreOne->proxy == b) return true;
+    for (const Collider::Shape* n : b->members)
+      if (n->ignoreOne && n->ignoreOne->proxy == a) return true;
     size_t na = IgnoreCount(a);
     if (na == 0) return false;
     size_t nb = IgnoreCount(b);
@@ -731,6 +735,7 @@ struct PhysicsWorld::Impl {
     bodyLight[index] = kind;
   }
   std::vector<uint8_t> shapeFused;   // by shape index
+  std::vector<Collider::Shape*> heldOne;  // by shape index: its ignoreOne, for ForgetIgnoredBy
   std::vector<Rigidbody::Body*> rebuilt;  // by the last FlushDirty
   std::vector<Collider::Shape*> changing;
   std::vector<Rigidbody::Body*> dirtyBodies;
@@ -885,7 +890,7 @@ struct PhysicsWorld::Impl {
     bool spheres = !p.members.empty();
     for (const Collider::Shape* m : p.members) {
       spheres = spheres && m->kind == ShapeGeometry::Kind::Sphere;
-      if (!m->ignores.empty()) flags |= kFlagCheck;
+      if (!m->ignores.empty() || m->ignoreOne || m->ignoredBy) flags |= kFlagCheck;
     }
     if (p.body && p.body->mixed) flags |= kFlagCheck;
     if (spheres) flags |= kFlagSpheres;
@@ -1387,6 +1392,7 @@ struct PhysicsWorld::Impl {
     s->index = shapes.size();
     shapes.push_back(s);
     shapeFused.push_back(0);
+    heldOne.push_back(nullptr);
     c->shape_ = s;
     s->built = ReadSettings(*c, s->transform, s->kind);
     if (Rigidbody::Body* b = FindBody(c)) InsertMember(b, s);
@@ -1397,6 +1403,8 @@ struct PhysicsWorld::Impl {
     Collider::Shape* s = c->shape_;
     if (!s) return;
     Detach(s);
+    if (Collider::Shape* partner = s->ignoreOne; partner && DropOne(s) && partner->proxy) UpdateFlags(*partner->proxy);
+    if (s->ignoredBy) ForgetIgnoredBy(s);
     for (Collider::Shape* partner : s->ignores) {
       std::erase(partner->ignores, s);
       if (partner->proxy) UpdateFlags(*partner->proxy);
@@ -1404,13 +1412,39 @@ struct PhysicsWorld::Impl {
     removedSerials.push_back(s->serial);
     shapes[s->index] = shapes.back();
     shapeFused[s->index] = shapeFused.back();
+    heldOne[s->index] = heldOne.back();
     shapes[s->index]->index = s->index;
     shapes.pop_back();
     shapeFused.pop_back();
+    heldOne.pop_back();
     c->shape_ = nullptr;
     GiveSpare(s->ignores);
     GiveSpare(s->ownProxy.members);
     shapePool.Delete(s);
+  }
+
+  /// holder ignores target through its own field; false when target's flags need no update.
+  bool HoldOne(Collider::Shape* holder, Collider::Shape* target) {
+    holder->ignoreOne = target;
+    heldOne[holder->index] = target;
+    return target->ignoredBy++ == 0;
+  }
+  /// Clears holder's field; true when its target is ignored by no other field now.
+  bool DropOne(Collider::Shape* holder) {
+    heldOne[holder->index] = nullptr;
+    Collider::Shape* target = holder->ignoreOne;
+    holder->ignoreOne = nullptr;
+    return --target->ignoredBy == 0;
+  }
+  // The shapes holding s in their field are known only by pointer: a craft that goes before the
+  // shots it fired looks them up (rare, unlike a shot's end).
+  void ForgetIgnoredBy(Collider::Shape* s) {
+    for (size_t i = 0; i < heldOne.size() && s->ignoredBy; ++i) {
+      if (heldOne[i] != s) continue;
+      Collider::Shape* other = shapes[i];
+      DropOne(other);
+      if (other->proxy) UpdateFlags(*other->proxy);
+    }
   }
 
   void RefreshCollider(Collider* c) {
@@ -2643,7 +2677,8 @@ void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
   Collider::Shape* sb = b->shape_;
   // A collider that is not enabled has nothing to ignore; it forgets its ignores when disabled.
   if (!sa || !sb) return;
-  bool has = std::find(sa->ignores.begin(), sa->ignores.end(), sb) != sa->ignores.end();
+  bool has = sa->ignoreOne == sb || sb->ignoreOne == sa ||
+             std::find(sa->ignores.begin(), sa->ignores.end(), sb) != sa->ignores.end();
   if (has == ignore) return;
   impl_->FlushDirty();
   PhysicsProxy* pa = sa->proxy;
@@ -2653,22 +2688,37 @@ void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
   // Only a pair that Bullet tracks needs current boxes (a bolt is not in Bullet at all).
   if (linked) impl_->FlushAabbs();
   if (ignore) {
-    impl_->TakeSpare(sa->ignores);
-    impl_->TakeSpare(sb->ignores);
-    sa->ignores.push_back(sb);
-    sb->ignores.push_back(sa);
+    // A light body's shape keeps its first ignored collider in a field of its own, which the
+    // other only counts; its flags change only with its first such shot.
+    bool flagsA = true, flagsB = true;
+    if (pa && pa->light && !sa->ignoreOne) {
+      flagsB = impl_->HoldOne(sa, sb);
+    } else if (pb && pb->light && !sb->ignoreOne) {
+      flagsA = impl_->HoldOne(sb, sa);
+    } else {
+      impl_->TakeSpare(sa->ignores);
+      impl_->TakeSpare(sb->ignores);
+      sa->ignores.push_back(sb);
+      sb->ignores.push_back(sa);
+    }
     // Pairs stop silently: no exit for what was touching.
     if (pa && pb)
       for (Collider::Shape* m : pa->members)
         for (Collider::Shape* n : pb->members) impl_->droppedKeys.push_back(PairKey(m->serial, n->serial));
-    if (pa) impl_->UpdateFlags(*pa);
-    if (pb) impl_->UpdateFlags(*pb);
+    if (pa && flagsA) impl_->UpdateFlags(*pa);
+    if (pb && flagsB) impl_->UpdateFlags(*pb);
     if (linked)
       pairs->removeOverlappingPair(pa->object->getBroadphaseHandle(), pb->object->getBroadphaseHandle(),
                                    &impl_->dispatcher);
   } else {
-    std::erase(sa->ignores, sb);
-    std::erase(sb->ignores, sa);
+    if (sa->ignoreOne == sb) {
+      impl_->DropOne(sa);
+    } else if (sb->ignoreOne == sa) {
+      impl_->DropOne(sb);
+    } else {
+      std::erase(sa->ignores, sb);
+      std::erase(sb->ignores, sa);
+    }
     if (pa) impl_->UpdateFlags(*pa);
     if (pb) impl_->UpdateFlags(*pb);
     if (linked) {
