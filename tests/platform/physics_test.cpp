@@ -1381,6 +1381,40 @@ TEST_F(PhysicsTest, BodyThatDoesNotSpinKeepsTheRotationItWasGiven) {
   }
 }
 
+TEST_F(PhysicsTest, TeleportedAndScriptTurnedBodiesTakeTheSameBulletPose) {
+  // A teleport builds Bullet's pose its own way: a box turned by MoveRotation must sit in Bullet
+  // bit for bit as one whose script sets the same rotation on its transform. A slanted ray
+  // through each box reads its matrix, every entry of which moves the hit.
+  World other(1);
+  auto craft = [](World& w) {
+    GameObject* o = w.CreateGameObject("Craft");
+    o->AddComponent<BoxCollider>()->size = {6, 2, 8};
+    o->AddComponent<Rigidbody>()->SetUseGravity(false);
+    return o;
+  };
+  GameObject* moved = craft(*world);
+  GameObject* scripted = craft(other);
+  Rigidbody* body = moved->GetComponent<Rigidbody>();
+  world->Step(0.02f);
+  other.Step(0.02f);
+  for (int i = 0; i < 200; ++i) {
+    const Quat q = world->random.Rotation();
+    body->MoveRotation(q);
+    scripted->transform()->SetRotation(q);
+    world->Step(0.02f);
+    other.Step(0.02f);
+    const Vec3 from{world->random.Range(-0.5f, 0.5f), 30.0f, world->random.Range(-0.5f, 0.5f)};
+    const Vec3 dir = Vec3{world->random.Range(-0.01f, 0.01f), -1.0f, world->random.Range(-0.01f, 0.01f)}.Normalized();
+    platform::RaycastHit a, b;
+    ASSERT_TRUE(world->physics().Raycast(from, dir, 100.0f, &a)) << "step " << i;
+    ASSERT_TRUE(other.physics().Raycast(from, dir, 100.0f, &b)) << "step " << i;
+    const float da = a.distance, db = b.distance;
+    ASSERT_EQ(std::memcmp(&da, &db, sizeof da), 0) << "step " << i << ": " << da << " vs " << db;
+    ASSERT_EQ(a.normal, b.normal) << "step " << i;
+  }
+  platform::World::SetCurrent(world.get());
+}
+
 TEST_F(PhysicsTest, SpinningBodyStoppedByAContactMovesAsTheSolverLeftIt) {
   // A box flying at a wall while it spins about its line of flight: the step that meets the wall
   // must move it with the velocity the contact left, not the one it came in with.

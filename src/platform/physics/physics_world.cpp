@@ -12,6 +12,9 @@
 #include <iterator>
 #include <limits>
 #include <new>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <unordered_map>
 
 #include "platform/log.h"
@@ -85,6 +88,31 @@ Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 btTransform Pose(Vec3 p, Quat q) { return btTransform(ToBt(q), ToBt(p)); }
+// The same pose, its basis worked out here with the very operations of Bullet's setRotation,
+// and each row put together in a register and stored whole. Built through Bullet's setters, the
+// temporary was written a float at a time and then copied a row at a time, and each of those
+// reads waited for the stores under it to land.
+[[gnu::always_inline]] inline btTransform PoseInline(Vec3 p, Quat q) {
+  const btScalar d = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+  const btScalar s = btScalar(2.0) / d;
+  const btScalar xs = q.x * s, ys = q.y * s, zs = q.z * s;
+  const btScalar wx = q.w * xs, wy = q.w * ys, wz = q.w * zs;
+  const btScalar xx = q.x * xs, xy = q.x * ys, xz = q.x * zs;
+  const btScalar yy = q.y * ys, yz = q.y * zs, zz = q.z * zs;
+  btTransform t;
+  btMatrix3x3& m = t.getBasis();
+#if defined(__SSE2__)
+  _mm_storeu_ps(m[0].m_floats, _mm_setr_ps(btScalar(1.0) - (yy + zz), xy - wz, xz + wy, 0.0f));
+  _mm_storeu_ps(m[1].m_floats, _mm_setr_ps(xy + wz, btScalar(1.0) - (xx + zz), yz - wx, 0.0f));
+  _mm_storeu_ps(m[2].m_floats, _mm_setr_ps(xz - wy, yz + wx, btScalar(1.0) - (xx + yy), 0.0f));
+  _mm_storeu_ps(t.getOrigin().m_floats, _mm_setr_ps(p.x, p.y, p.z, 0.0f));
+#else
+  m.setValue(btScalar(1.0) - (yy + zz), xy - wz, xz + wy, xy + wz, btScalar(1.0) - (xx + zz), yz - wx, xz - wy,
+             yz + wx, btScalar(1.0) - (xx + yy));
+  t.getOrigin().setValue(p.x, p.y, p.z);
+#endif
+  return t;
+}
 
 // Trigger pairs with a side made of spheres are decided here, exactly and along the whole step,
 // rather than by Bullet's narrowphase.
@@ -1273,7 +1301,7 @@ struct PhysicsWorld::Impl {
   // setCenterOfMassTransform less the inertia tensor, which only the solver and torques read
   // (from the rotation alone): a craft's flight model turns it every step, and most steps have
   // nothing to solve.
-  void MoveBulletPose(Rigidbody::Body* b, const btTransform& pose) {
+  [[gnu::always_inline]] void MoveBulletPose(Rigidbody::Body* b, const btTransform& pose) {
     btRigidBody* rb = b->rb.get();
     rb->setInterpolationWorldTransform(pose);
     rb->setInterpolationLinearVelocity(rb->getLinearVelocity());
@@ -2548,8 +2576,9 @@ void TeleportBody(Rigidbody::Body& b) {
     }
     return;
   }
-  if (b.kinematic) rb->setWorldTransform(Pose(b.lastPosition, b.lastRotation));
-  else b.impl->MoveBulletPose(&b, Pose(b.lastPosition, b.lastRotation));
+  const btTransform pose = PoseInline(b.lastPosition, b.lastRotation);
+  if (b.kinematic) rb->setWorldTransform(pose);
+  else b.impl->MoveBulletPose(&b, pose);
   b.poseKept = false;
   b.impl->PlaceRidingTriggers(&b, true, false);
   b.impl->MarkAabbStale(&b);
