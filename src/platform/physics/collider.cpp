@@ -24,8 +24,6 @@ Vec3 Collider::ClosestPoint(Vec3 worldPoint) const {
   return platform::ClosestPoint(MakeShapeGeometry(*this), worldPoint);
 }
 
-void Collider::Awake() {}
-
 void Collider::OnEnable() { world()->physics().AddCollider(this); }
 
 void Collider::OnDisable() { world()->physics().RemoveCollider(this); }

@@ -29,7 +29,6 @@ class Collider : public Component {
   Vec3 ClosestPoint(Vec3 worldPoint) const;
 
   /// Registration with the world's physics follows enable and disable.
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

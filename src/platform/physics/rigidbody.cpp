@@ -121,7 +121,6 @@ void Rigidbody::AddExplosionForce(float force, Vec3 centre, float radius, float 
 
 // [SECTION] hooks
 
-void Rigidbody::Awake() {}
 void Rigidbody::OnEnable() { world()->physics().AddBody(this); }
 void Rigidbody::OnDisable() { world()->physics().RemoveBody(this); }
 void Rigidbody::OnDestroy() { world()->physics().RemoveBody(this); }

@@ -87,7 +87,6 @@ class Rigidbody final : public Component {
                          ForceMode mode = ForceMode::Force);
 
   /// Registration with the world's physics follows enable and disable.
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
