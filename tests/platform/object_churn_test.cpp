@@ -192,6 +192,29 @@ TEST_F(ObjectChurn, ReusedSlotsAndMemoryNeverReviveOldRefs) {
   EXPECT_EQ(detail::PoolLiveBlocks(), blocksBefore);
 }
 
+// A volley's worth alive at once fills several slabs of each class: every block of an
+// over-aligned type stays on its line, and none overlaps another.
+TEST_F(ObjectChurn, ManyLiveObjectsSpanSlabsAlignedAndApart) {
+  const size_t blocksBefore = detail::PoolLiveBlocks();
+  std::vector<GameObject*> objs;
+  std::vector<Component*> parts;
+  for (int i = 0; i < 1500; ++i) {
+    GameObject* o = Make("o");
+    const auto seed = static_cast<uint8_t>(i);
+    parts.push_back(i % 2 ? static_cast<Component*>(o->AddComponent<Sized<24, 64>>(seed))
+                          : static_cast<Component*>(o->AddComponent<Sized<200>>(seed)));
+    objs.push_back(o);
+    if (i % 2) ASSERT_EQ(reinterpret_cast<uintptr_t>(parts.back()) % 64, 0u) << "part " << i;
+  }
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const bool intact = i % 2 ? static_cast<Sized<24, 64>*>(parts[i])->Intact() : static_cast<Sized<200>*>(parts[i])->Intact();
+    ASSERT_TRUE(intact) << "part " << i;
+  }
+  for (GameObject* o : objs) world->Destroy(o);
+  world->FlushDestroys();
+  EXPECT_EQ(detail::PoolLiveBlocks(), blocksBefore);
+}
+
 // Answers "T" by noting its id and the frame; some ask again at once from inside the call.
 class Caller : public Component {
  public:

@@ -4,6 +4,10 @@
 
 #include "platform/plain_heap.h"
 
+#if defined(__linux__) && !defined(PLATFORM_PLAIN_HEAP)
+#include <sys/mman.h>
+#endif
+
 namespace platform::detail {
 
 namespace {
@@ -28,6 +32,20 @@ struct SizeClass {
   char* end;
 };
 SizeClass gClasses[kLargestPooled / kGrain + 1];
+
+// A busy class's next slab (it has filled one already) has its pages asked of the system in one
+// go where it can: touched one by one, the first bolts of a battle take a page fault every score
+// of blocks, each dearer than building its bolt. A class's first slab is left to fill in as
+// it is used, since most classes never need a second.
+char* NewSlab(bool busy) {
+#if defined(__linux__) && defined(MAP_POPULATE)
+  if (busy) {
+    void* p = mmap(nullptr, kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (p != MAP_FAILED) return static_cast<char*>(p);  // page-aligned, so on a line too
+  }
+#endif
+  return static_cast<char*>(::operator new(kSlabBytes, std::align_val_t{kSlabAlignment}));
+}
 #endif
 
 }  // namespace
@@ -47,7 +65,7 @@ void* PoolAllocate(size_t size) {
   }
   const size_t bytes = units * kGrain;
   if (static_cast<size_t>(c.end - c.next) < bytes) {
-    c.next = static_cast<char*>(::operator new(kSlabBytes, std::align_val_t{kSlabAlignment}));
+    c.next = NewSlab(c.end != nullptr);
     c.end = c.next + kSlabBytes;
   }
   void* p = c.next;
