@@ -677,3 +677,23 @@ TEST_F(Objects, ClonesThroughChurnKeepTheirTemplatesNames) {
     }
   }
 }
+
+// The inline compare reads short texts as overlapping words: every length up to past its
+// widest case, equal, and differing at the first, a middle and the last byte.
+TEST(SameText, MatchesStringCompareAtEveryLengthAndPlace) {
+  const std::string base = "abcdefghijklmnopqrstu";
+  for (size_t n = 0; n <= base.size(); ++n) {
+    const std::string a = base.substr(0, n);
+    // A copy in storage of its own, so equal texts never share an address.
+    const std::string same(a.begin(), a.end());
+    EXPECT_TRUE(detail::SameText(a, same)) << n;
+    if (n < base.size()) EXPECT_FALSE(detail::SameText(a, base.substr(0, n + 1))) << n;
+    for (size_t at : {size_t{0}, n / 2, n - 1}) {
+      if (n == 0) break;
+      std::string other = a;
+      other[at] = '#';
+      EXPECT_FALSE(detail::SameText(a, other)) << n << " at " << at;
+      EXPECT_FALSE(detail::SameText(other, a)) << n << " at " << at;
+    }
+  }
+}

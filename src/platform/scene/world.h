@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,21 @@ namespace platform {
 class PhysicsWorld;
 
 namespace detail {
+// Equal texts, for the short names and tags a frame compares by the hundred: up to sixteen
+// bytes are read as two overlapping words each, inline, rather than through a call to memcmp.
+inline bool SameText(std::string_view a, std::string_view b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n > 16) return a == b;
+  const auto word = [](const char* p, size_t k) {
+    uint64_t w = 0;
+    std::memcpy(&w, p, k);
+    return w;
+  };
+  if (n >= 8) return ((word(a.data(), 8) ^ word(b.data(), 8)) | (word(a.data() + n - 8, 8) ^ word(b.data() + n - 8, 8))) == 0;
+  if (n >= 4) return ((word(a.data(), 4) ^ word(b.data(), 4)) | (word(a.data() + n - 4, 4) ^ word(b.data() + n - 4, 4))) == 0;
+  return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+}
 // Objects with one tag or one name, in objects() order; freed slots are null until it is squeezed.
 struct ObjectList {
   std::vector<GameObject*> items;
@@ -41,7 +57,7 @@ struct RecentKeys {
   size_t next = 0;
   V* Find(std::string_view key) const {
     for (size_t i = 0; i < 4; ++i)
-      if (values[i] && keys[i] == key) return values[i];
+      if (values[i] && SameText(keys[i], key)) return values[i];
     return nullptr;
   }
   void Add(std::string_view key, V* value) {
@@ -359,7 +375,7 @@ class World {
   }
   // Snapshots are never erased, so a slot of this world points at a live one.
   bool SlotHolds(const TagSlot& slot, std::string_view tag) const {
-    return slot.world_ == id_ && slot.snapshot_ && slot.snapshot_->tag == tag;
+    return slot.world_ == id_ && slot.snapshot_ && detail::SameText(slot.snapshot_->tag, tag);
   }
   const TagPositions& RefreshedInSlot(std::string_view tag, TagSlot& slot) const;
   mutable std::unordered_map<std::string, TagSnapshot, TagHash, std::equal_to<>> tagSnapshots_;
