@@ -1452,6 +1452,48 @@ TEST_F(PhysicsTest, BodyTurnedByTheStepTakesTorqueAboutItsNewAxes) {
   EXPECT_NEAR(rod->angularVelocity().x, 6.0f, 0.1f);
 }
 
+TEST_F(PhysicsTest, BodyTurnedWhileOthersAreSolvedMeetsAWallAsIfAlone) {
+  // A rod a script turns every step, then flies on and strikes a wall off its centre. A crate
+  // resting elsewhere keeps the solver busy throughout without touching the rod, and a zero
+  // torque after the last turn makes the world work the rod's inertia out at once: either way
+  // the spin the wall gives must read the inertia of that last turn, the same bits as alone.
+  auto run = [this](bool contactElsewhere, bool nudged) {
+    ResetWorld();
+    if (contactElsewhere) {
+      Box(Object("Floor", {500, -1, 0}), {20, 1, 20});
+      Box(Object("Crate", {500, 0.5f, 0}), {1, 1, 1});
+      Body(W().Find("Crate"), {}, true);  // resting on the floor under gravity
+    }
+    Box(Object("Wall", {20, 0, 0}), {4, 40, 40});  // face at x = 18
+    GameObject* o = Object("Rod", {0, 0.7f, 0.3f});
+    Box(o, {1, 1, 4});
+    Rigidbody* rod = Body(o, {30, 0, 0});
+    bool turning = true;
+    for (int i = 0; i < 40; ++i) {
+      const float f = static_cast<float>(i);
+      if (turning && o->transform()->position().x < 13.0f) {
+        rod->MoveRotation(Quat::Euler(13.0f * f, 7.0f + 11.0f * f, -5.0f * f));
+      } else if (turning) {
+        turning = false;
+        if (nudged) rod->AddTorque({}, ForceMode::Impulse);
+      }
+      Steps(1);
+    }
+    const Vec3 p = o->transform()->position(), w = rod->angularVelocity(), v = rod->velocity();
+    const Quat q = o->transform()->rotation();
+    return std::vector<float>{p.x, p.y, p.z, q.x, q.y, q.z, q.w, w.x, w.y, w.z, v.x, v.y, v.z};
+  };
+  const std::vector<float> alone = run(false, false);
+  EXPECT_LT(alone[10], 20.0f);                                                          // the wall stopped it
+  EXPECT_GT(std::fabs(alone[7]) + std::fabs(alone[8]) + std::fabs(alone[9]), 0.1f);  // and set it spinning
+  for (auto [contactElsewhere, nudged] : {std::pair{true, false}, std::pair{false, true}}) {
+    const std::vector<float> other = run(contactElsewhere, nudged);
+    ASSERT_EQ(alone.size(), other.size());
+    for (size_t i = 0; i < alone.size(); ++i)
+      EXPECT_EQ(alone[i], other[i]) << i << (contactElsewhere ? " beside a contact" : " nudged");
+  }
+}
+
 // [SECTION] queries
 
 TEST_F(PhysicsTest, OverlapSphereFindsSolidsTriggersAndChildParts) {

@@ -338,11 +338,11 @@ class SimWorld final : public btDiscreteDynamicsWorld {
   void solveConstraints(btContactSolverInfo& info) override {
     solveSkipped_ = NothingToSolve();
     if (solveSkipped_) return;
-    if (beforeSolve) beforeSolve();
     presolve_.resize(static_cast<size_t>(m_nonStaticRigidBodies.size()));
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) presolve_[i] = MotionOf(*m_nonStaticRigidBodies[i]);
     // Joints are sorted onto their islands first: Bullet's own pass does that.
     if (m_constraints.size() != 0) {
+      if (beforeSolve) beforeSolve();
       btDiscreteDynamicsWorld::solveConstraints(info);
       return;
     }
@@ -351,9 +351,12 @@ class SimWorld final : public btDiscreteDynamicsWorld {
     m_islandManager->buildAndProcessIslands(getDispatcher(), this, &islands_);
     islands_.Flush();
     m_constraintSolver->allSolved(info, getDebugDrawer());
+    if (afterSolve) afterSolve();
   }
-  /// Runs before the solver, when there is something to solve.
+  /// Brings every body's inertia tensor up to date, before a solve of Bullet's own.
   std::function<void()> beforeSolve;
+  /// Runs after our island solve, which brought up to date only the tensors it read.
+  std::function<void()> afterSolve;
 
  protected:
   // Bullet's own pass predicts every body again and moves it there. Done here for each body as
@@ -504,11 +507,13 @@ class SimWorld final : public btDiscreteDynamicsWorld {
     void processIsland(btCollisionObject** islandBodies, int numBodies, btPersistentManifold** islandManifolds,
                        int numManifolds, int islandId) override {
       if (islandId < 0) {  // islands not split: everything at once
+        Freshen(islandBodies, numBodies, islandManifolds, numManifolds);
         solver->solveGroup(islandBodies, numBodies, islandManifolds, numManifolds, nullptr, 0, *info, drawer,
                            dispatcher);
         return;
       }
       const bool solve = numManifolds > 0 || AnyMoved(islandBodies, numBodies);
+      if (solve) Freshen(islandBodies, numBodies, islandManifolds, numManifolds);
       if (info->m_minimumSolverBatchSize <= 1) {
         if (solve)
           solver->solveGroup(islandBodies, numBodies, islandManifolds, numManifolds, nullptr, 0, *info, drawer,
@@ -526,6 +531,26 @@ class SimWorld final : public btDiscreteDynamicsWorld {
                            manifolds.size(), nullptr, 0, *info, drawer, dispatcher);
       bodies.resize(0);
       manifolds.resize(0);
+    }
+    // The solver reads the inertia tensor of every body it is given and of both bodies of each
+    // contact (a kinematic one's too: its zero tensor's signs follow the rotation). A moved
+    // body's tensor is worked out only here or when a force needs it: the tensor is a function
+    // of the rotation alone, so a late one has the same bits.
+    static void Freshen(btCollisionObject** islandBodies, int numBodies, btPersistentManifold** islandManifolds,
+                        int numManifolds) {
+      for (int i = 0; i < numBodies; ++i) Freshen(islandBodies[i]);
+      for (int i = 0; i < numManifolds; ++i) {
+        Freshen(islandManifolds[i]->getBody0());
+        Freshen(islandManifolds[i]->getBody1());
+      }
+    }
+    static void Freshen(const btCollisionObject* o) {
+      btRigidBody* rb = const_cast<btRigidBody*>(btRigidBody::upcast(o));
+      const PhysicsProxy* p = rb ? ProxyOf(rb) : nullptr;
+      Rigidbody::Body* b = p ? p->body : nullptr;
+      if (!b || !b->inertiaStale || b->rb.get() != rb) return;
+      b->inertiaStale = false;  // left in the owner's list until the solve ends
+      rb->updateInertiaTensor();
     }
     // A force, torque or gyroscopic term the solver would fold into a body's velocities.
     static bool AnyMoved(btCollisionObject** islandBodies, int numBodies) {
@@ -715,6 +740,9 @@ struct PhysicsWorld::Impl {
     wideQuery.found = &found;
     dynamics.setForceUpdateAllAabbs(false);
     dynamics.beforeSolve = [this] { FreshenInertia(); };
+    dynamics.afterSolve = [this] {
+      std::erase_if(staleInertia, [](const Rigidbody::Body* b) { return !b->inertiaStale; });
+    };
     // Craft move every step: look for new pairs once per step rather than per moved box, and
     // give boxes room along their motion so most steps need no tree update.
     broadphase.m_deferedcollide = true;
@@ -770,7 +798,8 @@ struct PhysicsWorld::Impl {
   // Teleported bodies whose broadphase boxes wait: the step refreshes every moving object's box
   // anyway, so only a query before it pays for them.
   std::vector<Rigidbody::Body*> staleAabbs;
-  // Moved bodies whose inertia tensor waits for the solver (or a force) to need it.
+  // Moved bodies whose inertia tensor waits for the solver (or a force) to need it; it may also
+  // hold bodies no longer stale.
   std::vector<Rigidbody::Body*> staleInertia;
   // Light bodies with colliders, each at its lightSlot; holes are closed at the next step.
   std::vector<Rigidbody::Body*> lights;
