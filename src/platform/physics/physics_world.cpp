@@ -336,8 +336,7 @@ class SimWorld final : public btDiscreteDynamicsWorld {
   // With no contact, no joint and no force, the solver's pass over every body changes nothing:
   // craft in open space, which set their own velocities, are the common case.
   void solveConstraints(btContactSolverInfo& info) override {
-    solveSkipped_ = NothingToSolve();
-    if (solveSkipped_) return;
+    if (solveSkipped_) return;  // decided with the islands, which nothing here changes
     presolve_.resize(static_cast<size_t>(m_nonStaticRigidBodies.size()));
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) presolve_[i] = MotionOf(*m_nonStaticRigidBodies[i]);
     // Joints are sorted onto their islands first: Bullet's own pass does that.
@@ -359,6 +358,14 @@ class SimWorld final : public btDiscreteDynamicsWorld {
   std::function<void()> afterSolve;
 
  protected:
+  // The union-find, island tags and companion ids it leaves are read only by the solve of this
+  // step (the next step starts them afresh), and it changes no activation state: a step with
+  // nothing to solve needs none of it.
+  void calculateSimulationIslands() override {
+    solveSkipped_ = NothingToSolve();
+    if (!solveSkipped_) btDiscreteDynamicsWorld::calculateSimulationIslands();
+  }
+
   // Bullet's own pass predicts every body again and moves it there. Done here for each body as
   // it is, so one contact in the world leaves every other craft on the quick way.
   void integrateTransforms(btScalar timeStep) override {
