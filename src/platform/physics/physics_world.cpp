@@ -822,8 +822,8 @@ struct PhysicsWorld::Impl {
   struct BuiltSphere {
     // Null unless the body is a bolt (`single`) whose settings are all numbers.
     const SphereCollider* sphere = nullptr;
-    // The body's own parts, beside its sphere, so the step can ask for all three lines at once
-    // rather than after the body's.
+    // The body's own parts, beside its sphere, so the step reads them without the body's line
+    // first.
     Transform* transform = nullptr;
     Rigidbody* owner = nullptr;
     Vec3 center{}, scale{};
@@ -1630,21 +1630,6 @@ struct PhysicsWorld::Impl {
     dynamics.updateSingleAabb(o);
   }
 
-  static constexpr size_t kAheadBody = 16;
-  static void Prefetch(const void* p, size_t bytes) {
-    const char* c = static_cast<const char*>(p);
-    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
-    __builtin_prefetch(c + bytes - 1);
-  }
-  // What a bolt's step reads of a part: each of these types keeps it from the line after what
-  // every component has, which the line alignment of the type (or of its first field) gives.
-  template <class T>
-  static void PrefetchFields(const void* component) {
-    static_assert(alignof(T) == 64, "read fields start a line");
-    constexpr size_t from = (sizeof(Component) + 63) / 64 * 64;
-    Prefetch(static_cast<const char*>(component) + from, sizeof(T) - from);
-  }
-
   // Light bodies: their own colliders' settings, then the move, while each body is in cache.
   // One that must be rebuilt first moves after the rebuild, in PushBodies.
   void SyncPushLights(float dt) {
@@ -1675,22 +1660,8 @@ struct PhysicsWorld::Impl {
       b->lightSlot = static_cast<uint32_t>(i);
       if (!FlyRootBolt(b, lightSpheres[i], dt, &lightBounds[i])) otherLights[others++] = static_cast<uint32_t>(i);
     };
-    // A thousand bolts spread over the heap: ask for each one's memory a few bodies ahead, its
-    // parts' lines at once from the addresses kept beside its sphere. All but the last few are
-    // asked for ahead, so the loop asks nothing about the end.
-    const auto prefetchParts = [&](size_t i) {
-      const BuiltSphere& built = lightSpheres[i];
-      PrefetchFields<Rigidbody>(built.owner);
-      PrefetchFields<Transform>(built.transform);
-      if (const SphereCollider* c = built.sphere) PrefetchFields<SphereCollider>(c);
-    };
-    size_t at = 0;
-    for (const size_t bulk = n > kAheadBody ? n - kAheadBody : 0; at < bulk; ++at) {
-      Prefetch(lights[at + kAheadBody], 2 * 64);  // the lines a step uses
-      prefetchParts(at + kAheadBody);
-      fly(at);
-    }
-    for (; at < n; ++at) fly(at);
+    // No prefetching: the processor's own keeps up with this walk (asking ahead timed the same).
+    for (size_t i = 0; i < n; ++i) fly(i);
     for (size_t k = 0; k < others; ++k) {
       const uint32_t i = otherLights[k];
       Rigidbody::Body* b = lights[i];
