@@ -798,7 +798,6 @@ struct PhysicsWorld::Impl {
     bodyLight[index] = kind;
   }
   std::vector<uint8_t> shapeFused;   // by shape index
-  std::vector<Collider::Shape*> heldOne;  // by shape index: its ignoreOne, for ForgetIgnoredBy
   std::vector<Rigidbody::Body*> rebuilt;  // by the last FlushDirty
   std::vector<Collider::Shape*> changing;
   std::vector<Rigidbody::Body*> dirtyBodies;
@@ -1456,7 +1455,6 @@ struct PhysicsWorld::Impl {
     s->index = shapes.size();
     shapes.push_back(s);
     shapeFused.push_back(0);
-    heldOne.push_back(nullptr);
     c->shape_ = s;
     s->built = ReadSettings(*c, s->transform, s->kind);
     if (Rigidbody::Body* b = FindBody(c)) InsertMember(b, s);
@@ -1476,11 +1474,9 @@ struct PhysicsWorld::Impl {
     removedSerials.push_back(s->serial);
     shapes[s->index] = shapes.back();
     shapeFused[s->index] = shapeFused.back();
-    heldOne[s->index] = heldOne.back();
     shapes[s->index]->index = s->index;
     shapes.pop_back();
     shapeFused.pop_back();
-    heldOne.pop_back();
     c->shape_ = nullptr;
     GiveSpare(s->ignores);
     GiveSpare(s->ownProxy.members);
@@ -1490,22 +1486,20 @@ struct PhysicsWorld::Impl {
   /// holder ignores target through its own field; false when target's flags need no update.
   bool HoldOne(Collider::Shape* holder, Collider::Shape* target) {
     holder->ignoreOne = target;
-    heldOne[holder->index] = target;
     return target->ignoredBy++ == 0;
   }
   /// Clears holder's field; true when its target is ignored by no other field now.
   bool DropOne(Collider::Shape* holder) {
-    heldOne[holder->index] = nullptr;
     Collider::Shape* target = holder->ignoreOne;
     holder->ignoreOne = nullptr;
     return --target->ignoredBy == 0;
   }
   // The shapes holding s in their field are known only by pointer: a craft that goes before the
-  // shots it fired looks them up (rare, unlike a shot's end).
+  // shots it fired looks them up among all shapes (rare, unlike a shot's end).
   void ForgetIgnoredBy(Collider::Shape* s) {
-    for (size_t i = 0; i < heldOne.size() && s->ignoredBy; ++i) {
-      if (heldOne[i] != s) continue;
+    for (size_t i = 0; i < shapes.size() && s->ignoredBy; ++i) {
       Collider::Shape* other = shapes[i];
+      if (other->ignoreOne != s) continue;
       DropOne(other);
       if (other->proxy) UpdateFlags(*other->proxy);
     }
