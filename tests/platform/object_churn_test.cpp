@@ -204,7 +204,9 @@ TEST_F(ObjectChurn, ManyLiveObjectsSpanSlabsAlignedAndApart) {
     parts.push_back(i % 2 ? static_cast<Component*>(o->AddComponent<Sized<24, 64>>(seed))
                           : static_cast<Component*>(o->AddComponent<Sized<200>>(seed)));
     objs.push_back(o);
-    if (i % 2) ASSERT_EQ(reinterpret_cast<uintptr_t>(parts.back()) % 64, 0u) << "part " << i;
+    if (i % 2) {
+      ASSERT_EQ(reinterpret_cast<uintptr_t>(parts.back()) % 64, 0u) << "part " << i;
+    }
   }
   for (size_t i = 0; i < parts.size(); ++i) {
     const bool intact = i % 2 ? static_cast<Sized<24, 64>*>(parts[i])->Intact() : static_cast<Sized<200>*>(parts[i])->Intact();

@@ -687,7 +687,9 @@ TEST(SameText, MatchesStringCompareAtEveryLengthAndPlace) {
     // A copy in storage of its own, so equal texts never share an address.
     const std::string same(a.begin(), a.end());
     EXPECT_TRUE(detail::SameText(a, same)) << n;
-    if (n < base.size()) EXPECT_FALSE(detail::SameText(a, base.substr(0, n + 1))) << n;
+    if (n < base.size()) {
+      EXPECT_FALSE(detail::SameText(a, base.substr(0, n + 1))) << n;
+    }
     for (size_t at : {size_t{0}, n / 2, n - 1}) {
       if (n == 0) break;
       std::string other = a;
